@@ -1,0 +1,88 @@
+#include "core/admin/backup.h"
+
+#include "core/app/clock.h"
+#include "core/app/formats.h"
+#include "core/app/reagent_database.h"
+#include "core/app/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString section = QStringLiteral("数据备份目录");
+
+sqlite3* sqliteHandle(ReagentDatabase& db) {
+    const QVariant handle = db.connection().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+} // namespace
+
+namespace Backup {
+
+QString defaultFolder() { return QDir::homePath() + QStringLiteral("/Marlowen数据_备份"); }
+
+QString folder(const SettingsFile& settings) {
+    const QString chosen = settings.read(section, QStringLiteral("路径"));
+    return chosen.isEmpty() ? defaultFolder() : chosen;
+}
+
+QString fileName(const QString& folder, const QString& userName, const QDateTime& moment) {
+    QString safeUser = userName;
+    for (QChar& c : safeUser)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    return QDir(folder).filePath(QStringLiteral("3.3版") + safeUser + QStringLiteral("于") +
+                                 Format::dateTimeText(moment) + QStringLiteral("备份.bak"));
+}
+
+bool copyDatabase(ReagentDatabase& db, const QString& target) {
+    sqlite3* source = sqliteHandle(db);
+    if (!source || !QFileInfo(target).absoluteDir().exists())
+        return false;
+
+    // Written beside the target first, so a failed copy never replaces a good backup.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    sqlite3* destination = nullptr;
+    bool ok = sqlite3_open_v2(partial.toUtf8().constData(), &destination,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (backup)
+            ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+        // A backup is one self-contained file, not a WAL database with companions.
+        ok = ok && sqlite3_exec(destination, "PRAGMA journal_mode=DELETE", nullptr, nullptr,
+                                nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(destination);
+    if (!ok) {
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(target);
+    return QFile::rename(partial, target);
+}
+
+Message exitTimeBackup(ReagentDatabase& db, const SettingsFile& settings,
+                       const QString& userName, const Clock& clock) {
+    const QDateTime moment = clock.now();
+    if (!copyDatabase(db, fileName(folder(settings), userName, moment)))
+        return {QStringLiteral("软件数据备份失败!"), MessageIcon::Information,
+                Titles::friendlyAscii};
+    settings.write(section, QStringLiteral("最后备份时间"), Format::dateTimeText(moment));
+    return {QStringLiteral("软件数据已备份成功!当需要时可以用〖数据恢复〗功能进行恢复!"),
+            MessageIcon::Information, Titles::friendlyAscii};
+}
+
+} // namespace Backup

@@ -1,0 +1,15 @@
+#include "core/app/app_context.h"
+
+#include "core/app/reagent_database.h"
+#include "core/app/security_settings.h"
+
+AppContext::AppContext(const DataDirectory& directory, const Clock& clock)
+    : dataDirectory(directory), settings(directory.settingsPath()), clock(clock) {}
+
+std::unique_ptr<ReagentDatabase> AppContext::openDatabase(const QString& owner) const {
+    return std::make_unique<ReagentDatabase>(dataDirectory.databasePath(), owner);
+}
+
+TextCipher AppContext::controlCipher() const {
+    return TextCipher(SecuritySettings::controlRecordKey(settings));
+}

@@ -1,0 +1,119 @@
+#include "core/app/schema.h"
+
+#include "core/app/reagent_database.h"
+#include "core/app/transaction.h"
+
+namespace {
+
+const char* const tableStatements[] = {
+    // Column order matters: some readers take columns by position.
+    "CREATE TABLE 试剂信息表 (试剂ID INTEGER PRIMARY KEY AUTOINCREMENT, 试剂名称 TEXT DEFAULT '',"
+    " 拼音代码 TEXT DEFAULT '', 规格 TEXT DEFAULT '', 单位 TEXT DEFAULT '', 组别 TEXT DEFAULT '',"
+    " 厂商ID TEXT DEFAULT '', 批准文号 TEXT DEFAULT '', 条形码 TEXT DEFAULT '',"
+    " 停用 TEXT DEFAULT '1', 下限 REAL DEFAULT 0, 上限 REAL DEFAULT 0)",
+
+    "CREATE TABLE 厂商 (厂商ID INTEGER PRIMARY KEY AUTOINCREMENT, 名称 TEXT DEFAULT '',"
+    " 拼音代码 TEXT DEFAULT '', 地址 TEXT DEFAULT '', 电话 TEXT DEFAULT '', 传真 TEXT DEFAULT '',"
+    " 联系人 TEXT DEFAULT '', 邮政编码 TEXT DEFAULT '', 电子邮件 TEXT DEFAULT '',"
+    " 主页 TEXT DEFAULT '', 全称 TEXT DEFAULT '', 停用 CHAR(6) NOT NULL DEFAULT '使用中')",
+
+    "CREATE TABLE 供应商 (供应商ID INTEGER PRIMARY KEY AUTOINCREMENT, 名称 TEXT DEFAULT '',"
+    " 拼音代码 TEXT DEFAULT '', 地址 TEXT DEFAULT '', 电话 TEXT DEFAULT '', 传真 TEXT DEFAULT '',"
+    " 联系人 TEXT DEFAULT '', 邮政编码 TEXT DEFAULT '', 电子邮件 TEXT DEFAULT '',"
+    " 主页 TEXT DEFAULT '', 全称 TEXT DEFAULT '', 停用 CHAR(6) NOT NULL DEFAULT '使用中',"
+    " 组织机构 CHAR(200) DEFAULT '', 法人营业执照 CHAR(200) DEFAULT '',"
+    " 税务登记 CHAR(200) DEFAULT '', 器械许可 CHAR(200) DEFAULT '', 序号 CHAR(10) DEFAULT '')",
+
+    "CREATE TABLE 试剂变动 (变动ID INTEGER PRIMARY KEY AUTOINCREMENT, 变动标志 TEXT NOT NULL,"
+    " 单号 TEXT DEFAULT '', 发票号 TEXT DEFAULT '', 登记日期 DATE, 试剂ID INTEGER, 批号 TEXT DEFAULT '',"
+    " 有效期 DATE, 数量 REAL DEFAULT 0, 单价 REAL DEFAULT 0, 认领部门 TEXT DEFAULT '',"
+    " 认领人 TEXT DEFAULT '', 供应商ID INTEGER, 操作者ID INTEGER, 存放地点 TEXT DEFAULT '',"
+    " 厂家ID INTEGER, 报损原因 TEXT DEFAULT '', 入库ID INTEGER)",
+
+    "CREATE TABLE 库存表 (库存ID INTEGER PRIMARY KEY AUTOINCREMENT, 试剂ID INTEGER,"
+    " 批号 TEXT DEFAULT '', 有效期 DATE, 数量 REAL DEFAULT 0, 单价 REAL DEFAULT 0,"
+    " 存放地点 TEXT DEFAULT '', 供应商ID INTEGER, 入库ID INTEGER)",
+
+    "CREATE TABLE 用户名称及权限 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 用户 TEXT NOT NULL,"
+    " 密码 TEXT NOT NULL, 权限 TEXT NOT NULL)",
+
+    "CREATE TABLE 试剂基础设置 (试剂基础设置ID INTEGER PRIMARY KEY AUTOINCREMENT, FID TEXT NOT NULL,"
+    " 内容 TEXT DEFAULT '', 序号 SMALLINT)",
+
+    "CREATE TABLE 订单表 (订单ID INTEGER PRIMARY KEY AUTOINCREMENT, 订单号码 TEXT DEFAULT '',"
+    " 下单日期 TEXT DEFAULT '', 下单时间 TEXT DEFAULT '', 操作人员 TEXT DEFAULT '')",
+
+    "CREATE TABLE 采购订单明细 (明细ID INTEGER PRIMARY KEY AUTOINCREMENT, 订单表ID INTEGER,"
+    " 试剂名称 TEXT DEFAULT '', 规格 TEXT DEFAULT '', 生产厂商 TEXT DEFAULT '',"
+    " 供应商 TEXT DEFAULT '', 库存数量 REAL DEFAULT 0, 拟采购数量 REAL DEFAULT 0,"
+    " 单价 REAL DEFAULT 0, 单位 TEXT DEFAULT '', 金额 REAL DEFAULT 0, 备注 TEXT DEFAULT '')",
+
+    "CREATE TABLE KZXX (ID INTEGER PRIMARY KEY, TXTS TEXT, DWMC TEXT, DWJC TEXT, BFCK TEXT,"
+    " JSCK TEXT)",
+};
+
+const char* const indexStatements[] = {
+    "CREATE INDEX 试剂变动_单号 ON 试剂变动 (单号)",
+    "CREATE INDEX 试剂变动_标志日期 ON 试剂变动 (变动标志, 登记日期)",
+    "CREATE INDEX 试剂变动_试剂日期 ON 试剂变动 (试剂ID, 登记日期)",
+    "CREATE INDEX 试剂变动_入库ID ON 试剂变动 (入库ID)",
+    "CREATE INDEX 试剂变动_发票号 ON 试剂变动 (发票号)",
+    "CREATE INDEX 试剂变动_供应商 ON 试剂变动 (供应商ID)",
+    "CREATE INDEX 试剂变动_厂家 ON 试剂变动 (厂家ID)",
+    "CREATE INDEX 试剂变动_操作者 ON 试剂变动 (操作者ID)",
+    "CREATE INDEX 库存表_入库ID ON 库存表 (入库ID)",
+    "CREATE INDEX 库存表_有效期 ON 库存表 (有效期)",
+    "CREATE INDEX 库存表_试剂 ON 库存表 (试剂ID)",
+    "CREATE INDEX 试剂信息表_拼音代码 ON 试剂信息表 (拼音代码)",
+    "CREATE INDEX 试剂信息表_条形码 ON 试剂信息表 (条形码)",
+    "CREATE INDEX 试剂基础设置_列表 ON 试剂基础设置 (FID, 序号)",
+    "CREATE INDEX 采购订单明细_订单 ON 采购订单明细 (订单表ID)",
+};
+
+} // namespace
+
+namespace Schema {
+
+QStringList baseListNames() {
+    return {QStringLiteral("科室部门"), QStringLiteral("人员名单"), QStringLiteral("试剂组别"),
+            QStringLiteral("试剂单位"), QStringLiteral("存放地点")};
+}
+
+bool createIfEmpty(ReagentDatabase& db, const SchemaSeed& seed) {
+    if (!db.isOpen())
+        return false;
+    if (db.hasTable(QStringLiteral("试剂信息表")))
+        return true;
+
+    Transaction transaction(db);
+    for (const char* sql : tableStatements)
+        if (!db.execute(QString::fromUtf8(sql)))
+            return false;
+    for (const char* sql : indexStatements)
+        if (!db.execute(QString::fromUtf8(sql)))
+            return false;
+
+    if (!db.execute(QStringLiteral("INSERT INTO 用户名称及权限 (ID, 用户, 密码, 权限) "
+                                   "VALUES (1, ?, ?, ?)"),
+                    {adminName, seed.adminPasswordHash, allRights}))
+        return false;
+
+    const QStringList names = baseListNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (!db.execute(QStringLiteral("INSERT INTO 试剂基础设置 (试剂基础设置ID, FID, 内容, 序号) "
+                                       "VALUES (?, '0', ?, ?)"),
+                        {i + 1, names[i], i + 1}))
+            return false;
+
+    if (!db.execute(QStringLiteral("INSERT INTO KZXX (ID, TXTS, DWMC, DWJC, BFCK, JSCK) "
+                                   "VALUES (1, ?, ?, ?, ?, ?)"),
+                    {seed.encipher(QStringLiteral("30")),
+                     seed.encipher(QStringLiteral("示范医院检验科")),
+                     seed.encipher(QStringLiteral("检验科")), seed.encipher(QStringLiteral("是")),
+                     seed.encipher(QStringLiteral("加载窗口"))}))
+        return false;
+
+    return transaction.commit();
+}
+
+} // namespace Schema

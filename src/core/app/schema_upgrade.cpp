@@ -1,0 +1,68 @@
+#include "core/app/schema_upgrade.h"
+
+#include "core/app/reagent_database.h"
+#include "core/app/transaction.h"
+
+namespace {
+
+void ensureStateColumn(ReagentDatabase& db, const QString& table) {
+    if (db.hasColumn(table, QStringLiteral("停用")))
+        return;
+    Transaction transaction(db);
+    if (db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN 停用 CHAR(6) NOT NULL "
+                                  "DEFAULT '使用中'")
+                       .arg(table)) &&
+        db.execute(QStringLiteral("UPDATE %1 SET 停用='使用中'").arg(table)))
+        transaction.commit();
+}
+
+void ensureTextColumn(ReagentDatabase& db, const QString& table, const QString& column,
+                      int width) {
+    if (!db.hasColumn(table, column))
+        db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 CHAR(%3) DEFAULT ''")
+                       .arg(table, column)
+                       .arg(width));
+}
+
+} // namespace
+
+namespace SchemaUpgrade {
+
+std::optional<Message> ensureBaseListOrder(ReagentDatabase& db) {
+    const QString table = QStringLiteral("试剂基础设置");
+    if (db.hasColumn(table, QStringLiteral("序号")))
+        return std::nullopt;
+
+    // The column and the numbering land together or not at all.
+    Transaction transaction(db);
+    const bool added =
+        db.execute(QStringLiteral("ALTER TABLE 试剂基础设置 ADD COLUMN 序号 SMALLINT")) &&
+        db.execute(QStringLiteral(
+            "UPDATE 试剂基础设置 SET 序号 = (SELECT count(*) FROM 试剂基础设置 AS earlier "
+            "WHERE earlier.试剂基础设置ID <= 试剂基础设置.试剂基础设置ID)")) &&
+        transaction.commit();
+    if (!added)
+        return Message{QStringLiteral("数据库基础设置数据表升级失败！"), MessageIcon::Stop,
+                       Titles::studio};
+    return Message{QStringLiteral("数据库基础设置数据表升级成功！"), MessageIcon::Information,
+                   Titles::studio};
+}
+
+void ensureManufacturerState(ReagentDatabase& db) { ensureStateColumn(db, QStringLiteral("厂商")); }
+
+void ensureSupplierColumns(ReagentDatabase& db) {
+    const QString table = QStringLiteral("供应商");
+    ensureStateColumn(db, table);
+    for (const char* column : {"组织机构", "法人营业执照", "税务登记", "器械许可"})
+        ensureTextColumn(db, table, QString::fromUtf8(column), 200);
+    ensureTextColumn(db, table, QStringLiteral("序号"), 10);
+}
+
+std::optional<Message> ensureAll(ReagentDatabase& db) {
+    auto message = ensureBaseListOrder(db);
+    ensureManufacturerState(db);
+    ensureSupplierColumns(db);
+    return message;
+}
+
+} // namespace SchemaUpgrade

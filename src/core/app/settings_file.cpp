@@ -1,0 +1,104 @@
+#include "core/app/settings_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+QStringList readLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The section name of a "[name]" line, or a null string for any other line.
+QString sectionOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return {};
+}
+
+bool keyMatches(const QString& line, const QString& key, QString* value) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || line.trimmed().startsWith(QLatin1Char(';')))
+        return false;
+    if (line.left(eq).trimmed() != key)
+        return false;
+    if (value)
+        *value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
+
+QString SettingsFile::read(const QString& section, const QString& key) const {
+    bool inSection = false;
+    for (const QString& line : readLines(path_)) {
+        const QString name = sectionOf(line);
+        if (!name.isNull()) {
+            inSection = name == section;
+            continue;
+        }
+        QString value;
+        if (inSection && keyMatches(line, key, &value))
+            return value;
+    }
+    return {};
+}
+
+bool SettingsFile::write(const QString& section, const QString& key, const QString& value) const {
+    QStringList lines = readLines(path_);
+    const QString entry = key + QLatin1Char('=') + value;
+
+    qsizetype sectionStart = -1;
+    qsizetype sectionEnd = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = sectionOf(lines[i]);
+        if (name.isNull())
+            continue;
+        if (sectionStart >= 0) {
+            sectionEnd = i;
+            break;
+        }
+        if (name == section)
+            sectionStart = i;
+    }
+
+    if (sectionStart < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+    } else {
+        bool replaced = false;
+        qsizetype lastContent = sectionStart;
+        for (qsizetype i = sectionStart + 1; i < sectionEnd; ++i) {
+            if (keyMatches(lines[i], key, nullptr)) {
+                lines[i] = entry;
+                replaced = true;
+                break;
+            }
+            if (!lines[i].trimmed().isEmpty())
+                lastContent = i;
+        }
+        if (!replaced)
+            lines.insert(lastContent + 1, entry);
+    }
+
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return file.commit();
+}

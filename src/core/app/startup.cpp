@@ -1,0 +1,46 @@
+#include "core/app/startup.h"
+
+#include "core/admin/backup.h"
+#include "core/app/data_directory.h"
+#include "core/app/formats.h"
+#include "core/app/password_hash.h"
+#include "core/app/reagent_database.h"
+#include "core/app/schema.h"
+#include "core/app/security_settings.h"
+#include "core/app/settings_file.h"
+#include "core/app/text_cipher.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace Startup {
+
+bool prepareDatabase(const DataDirectory& directory, const SettingsFile& settings) {
+    if (!directory.ensureExists())
+        return false;
+    ReagentDatabase db(directory.databasePath(), QStringLiteral("启动"));
+    if (!db.isOpen())
+        return false;
+    if (db.hasTable(QStringLiteral("试剂信息表")))
+        return true;
+    const TextCipher cipher(SecuritySettings::controlRecordKey(settings));
+    SchemaSeed seed;
+    seed.adminPasswordHash = PasswordHash::hash(SecuritySettings::initialPassword(settings));
+    seed.encipher = [&cipher](const QString& plain) { return cipher.encipher(plain); };
+    return Schema::createIfEmpty(db, seed);
+}
+
+void ensureBackupFolder(const SettingsFile& settings) {
+    QDir().mkpath(Backup::folder(settings));
+}
+
+int countRun(const SettingsFile& settings) {
+    const QString section = QStringLiteral("运行次数");
+    const QString key = QStringLiteral("次数");
+    const int runs = static_cast<int>(std::trunc(Format::leadingNumber(settings.read(section, key))));
+    settings.write(section, key, QString::number(runs + 1));
+    return runs;
+}
+
+} // namespace Startup

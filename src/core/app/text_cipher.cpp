@@ -1,0 +1,80 @@
+#include "core/app/text_cipher.h"
+
+#include <nettle/blowfish.h>
+#include <nettle/cbc.h>
+#include <nettle/sha2.h>
+#include <sodium.h>
+
+namespace {
+
+constexpr int blockSize = BLOWFISH_BLOCK_SIZE;
+
+void setKey(blowfish_ctx* ctx, const QByteArray& key) {
+    blowfish_set_key(ctx, static_cast<size_t>(key.size()),
+                     reinterpret_cast<const uint8_t*>(key.constData()));
+}
+
+} // namespace
+
+TextCipher::TextCipher(const QString& keyText) {
+    const QByteArray text = keyText.toUtf8();
+    key_.resize(SHA256_DIGEST_SIZE);
+    sha256_ctx sha;
+    sha256_init(&sha);
+    sha256_update(&sha, static_cast<size_t>(text.size()),
+                  reinterpret_cast<const uint8_t*>(text.constData()));
+    sha256_digest(&sha, SHA256_DIGEST_SIZE, reinterpret_cast<uint8_t*>(key_.data()));
+}
+
+QString TextCipher::encipher(const QString& plain) const {
+    if (sodium_init() < 0)
+        return {};
+    QByteArray data = plain.toUtf8();
+    const int pad = blockSize - data.size() % blockSize;
+    data.append(QByteArray(pad, static_cast<char>(pad)));
+
+    QByteArray iv(blockSize, '\0');
+    randombytes_buf(iv.data(), blockSize);
+    QByteArray out = iv;
+    out.resize(blockSize + data.size());
+
+    blowfish_ctx ctx;
+    setKey(&ctx, key_);
+    QByteArray chain = iv;
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(blowfish_encrypt), blockSize,
+                reinterpret_cast<uint8_t*>(chain.data()), static_cast<size_t>(data.size()),
+                reinterpret_cast<uint8_t*>(out.data() + blockSize),
+                reinterpret_cast<const uint8_t*>(data.constData()));
+    return QString::fromLatin1(out.toBase64());
+}
+
+QString TextCipher::decipher(const QString& base64) const {
+    const auto decoded = QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    const QByteArray& raw = *decoded;
+    if (raw.size() < 2 * blockSize || raw.size() % blockSize != 0)
+        return {};
+
+    QByteArray chain = raw.left(blockSize);
+    QByteArray plain(raw.size() - blockSize, '\0');
+    blowfish_ctx ctx;
+    setKey(&ctx, key_);
+    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(blowfish_decrypt), blockSize,
+                reinterpret_cast<uint8_t*>(chain.data()), static_cast<size_t>(plain.size()),
+                reinterpret_cast<uint8_t*>(plain.data()),
+                reinterpret_cast<const uint8_t*>(raw.constData() + blockSize));
+
+    const int pad = static_cast<unsigned char>(plain.back());
+    if (pad < 1 || pad > blockSize)
+        return {};
+    for (int i = 1; i <= pad; ++i)
+        if (static_cast<unsigned char>(plain[plain.size() - i]) != pad)
+            return {};
+    plain.chop(pad);
+    QString text = QString::fromUtf8(plain);
+    if (text.isNull())
+        text = QStringLiteral("");
+    return text;
+}

@@ -1,0 +1,137 @@
+#include "ui/app/grid_model.h"
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void GridModel::setHeaders(const QStringList& headers) {
+    beginResetModel();
+    headers_ = headers;
+    alignments_.resize(headers.size(), defaultAlignment_);
+    endResetModel();
+}
+
+void GridModel::setRows(QList<QStringList> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    colours_.clear();
+    colours_.resize(rows_.size());
+    spans_.clear();
+    endResetModel();
+    emit spansChanged();
+}
+
+void GridModel::appendRow(const QStringList& row) {
+    const int at = static_cast<int>(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.append(row);
+    colours_.append(QList<QColor>());
+    endInsertRows();
+}
+
+void GridModel::removeDataRow(int row) {
+    if (row < 0 || row >= rows_.size())
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.removeAt(row);
+    colours_.removeAt(row);
+    endRemoveRows();
+}
+
+void GridModel::clearRows() { setRows({}); }
+
+QString GridModel::text(int row, int column) const {
+    if (row < 0 || row >= rows_.size())
+        return {};
+    return rows_[row].value(column);
+}
+
+void GridModel::setText(int row, int column, const QString& text) {
+    if (row < 0 || row >= rows_.size() || column < 0)
+        return;
+    QStringList& cells = rows_[row];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+QColor GridModel::foreground(int row, int column) const {
+    if (row < 0 || row >= colours_.size())
+        return {};
+    return colours_[row].value(column);
+}
+
+void GridModel::setForeground(int row, int column, const QColor& colour) {
+    setRowForeground(row, column, column, colour);
+}
+
+void GridModel::setRowForeground(int row, int first, int last, const QColor& colour) {
+    if (row < 0 || row >= rows_.size() || first < 0 || last < first)
+        return;
+    QList<QColor>& cells = colours_[row];
+    if (cells.size() <= last)
+        cells.resize(last + 1);
+    for (int c = first; c <= last; ++c)
+        cells[c] = colour;
+    emit dataChanged(index(row, first), index(row, last), {Qt::ForegroundRole});
+}
+
+void GridModel::setColumnAlignment(int column, Qt::Alignment alignment) {
+    if (column < 0)
+        return;
+    if (alignments_.size() <= column)
+        alignments_.resize(column + 1, defaultAlignment_);
+    alignments_[column] = alignment;
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column),
+                         {Qt::TextAlignmentRole});
+}
+
+void GridModel::setAllAlignment(Qt::Alignment alignment) {
+    defaultAlignment_ = alignment;
+    alignments_.fill(alignment);
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::TextAlignmentRole});
+}
+
+void GridModel::addSpan(const Span& span) {
+    spans_.append(span);
+    emit spansChanged();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return rows_[index.row()].value(index.column());
+    case Qt::ForegroundRole: {
+        const QColor colour = foreground(index.row(), index.column());
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignments_.value(index.column(), defaultAlignment_));
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return headers_.value(section);
+    // The first ten header cells are centred; later ones follow the platform.
+    if (role == Qt::TextAlignmentRole && section < 10)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}

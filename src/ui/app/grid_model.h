@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QStringList>
+
+// The one row model behind every list: texts per cell, an optional text colour per cell,
+// alignment per column and merged cells. Rows are plain string lists, so a list of a
+// hundred thousand rows fills from one result set without an item object per cell.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Span {
+        int row;
+        int column;
+        int rowCount;
+        int columnCount;
+    };
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    void setHeaders(const QStringList& headers);
+    QStringList headers() const { return headers_; }
+
+    // Replaces all data rows at once.
+    void setRows(QList<QStringList> rows);
+    void appendRow(const QStringList& row);
+    void removeDataRow(int row);
+    void clearRows();
+
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString& text);
+    QStringList row(int row) const { return rows_.value(row); }
+
+    QColor foreground(int row, int column) const;
+    void setForeground(int row, int column, const QColor& colour);
+    // Colours columns first..last of a row; an invalid colour restores the default.
+    void setRowForeground(int row, int first, int last, const QColor& colour);
+
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    void setAllAlignment(Qt::Alignment alignment);
+
+    void addSpan(const Span& span);
+    const QList<Span>& spans() const { return spans_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    void spansChanged();
+
+private:
+    QStringList headers_;
+    QList<QStringList> rows_;
+    QList<QList<QColor>> colours_; // per row; empty where the row has no colours
+    QList<Qt::Alignment> alignments_;
+    Qt::Alignment defaultAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<Span> spans_;
+};
