@@ -5,6 +5,8 @@
 
 TestData::TestData(const QString& permissions) {
     PasswordHash::setStrength(PasswordHash::Strength::Minimum);
+    // Default folders below the home folder (backups) must land in the temporary one.
+    qputenv("HOME", dir_.path().toUtf8());
     app_ = std::make_unique<AppContext>(DataDirectory(dir_.path()), clock_);
     Startup::prepareDatabase(app_->dataDirectory, app_->settings);
     db_ = app_->openDatabase(QStringLiteral("测试"));

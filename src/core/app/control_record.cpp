@@ -54,11 +54,11 @@ bool write(ReagentDatabase& db, const TextCipher& cipher, Field field, const QSt
 }
 
 bool backupOnExit(ReagentDatabase& db, const TextCipher& cipher) {
-    return read(db, cipher, Field::BackupOnExit) == QLatin1String("是");
+    return read(db, cipher, Field::BackupOnExit) == QStringLiteral("是");
 }
 
 bool startupWarning(ReagentDatabase& db, const TextCipher& cipher) {
-    return read(db, cipher, Field::StartupWarning) == QLatin1String("加载窗口");
+    return read(db, cipher, Field::StartupWarning) == QStringLiteral("加载窗口");
 }
 
 } // namespace ControlRecord

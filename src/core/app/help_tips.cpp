@@ -12,7 +12,7 @@ const QString key = QStringLiteral("帮助提醒");
 namespace HelpTips {
 
 bool enabled(const SettingsFile& settings) {
-    return settings.read(section, key) == QLatin1String("打开");
+    return settings.read(section, key) == QStringLiteral("打开");
 }
 
 void setEnabled(const SettingsFile& settings, bool on) {

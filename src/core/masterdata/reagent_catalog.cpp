@@ -1,0 +1,259 @@
+#include "core/masterdata/reagent_catalog.h"
+
+#include "core/app/formats.h"
+#include "core/app/reagent_database.h"
+#include "core/app/transaction.h"
+
+#include <QSqlQuery>
+
+namespace ReagentCatalog {
+
+namespace {
+
+// The manufacturer is kept as the text of its key; comparing texts works on every engine
+// and leaves the name empty when the key names no manufacturer.
+const QString reagentColumns = QStringLiteral(
+    "SELECT r.试剂ID, r.试剂名称, r.拼音代码, r.规格, r.单位, r.组别, r.厂商ID, r.批准文号,"
+    " r.条形码, r.停用, r.下限, r.上限, m.名称 FROM 试剂信息表 r"
+    " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
+
+Reagent readReagent(const QSqlQuery& q) {
+    Reagent r;
+    r.id = q.value(0).toLongLong();
+    r.name = q.value(1).toString();
+    r.pinyinCode = q.value(2).toString();
+    r.specification = q.value(3).toString();
+    r.unit = q.value(4).toString();
+    r.group = q.value(5).toString();
+    r.manufacturerId = q.value(6).toString();
+    r.approvalNumber = q.value(7).toString();
+    r.barCode = q.value(8).toString();
+    r.state = q.value(9).toString();
+    r.lowerLimit = q.value(10).toDouble();
+    r.upperLimit = q.value(11).toDouble();
+    r.manufacturerName = q.value(12).toString();
+    return r;
+}
+
+QStringList texts(ReagentDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QStringList result;
+    QSqlQuery q = db.run(sql, values);
+    while (q.next())
+        result.append(q.value(0).toString());
+    return result;
+}
+
+QList<Manufacturer> manufacturers(ReagentDatabase& db, const QString& sql) {
+    QList<Manufacturer> result;
+    QSqlQuery q = db.run(sql);
+    while (q.next())
+        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return result;
+}
+
+Message notice(const QString& text) {
+    return {text, MessageIcon::Information, Titles::friendlyAscii};
+}
+
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// The checks every saved reagent passes, in the order the user is told about them.
+// `action` names the button in the messages; `self` is the reagent being changed (none
+// when adding), whose own bar code is no conflict.
+std::optional<Message> check(ReagentDatabase& db, const Entry& e, const QString& action,
+                             std::optional<qint64> self) {
+    const auto missing = [&action](const QString& what) {
+        return notice(QStringLiteral("请输入") + what + QStringLiteral("才能进行〖") + action +
+                      QStringLiteral("〗操作!"));
+    };
+    if (blank(e.name))
+        return missing(QStringLiteral("试剂名称"));
+    if (blank(e.specification))
+        return missing(QStringLiteral("试剂规格"));
+    if (e.unit.isEmpty())
+        return missing(QStringLiteral("试剂单位"));
+    if (e.group.isEmpty())
+        return missing(QStringLiteral("试剂组别"));
+    if (e.manufacturerId.isEmpty())
+        return missing(QStringLiteral("试剂生产厂家"));
+
+    const double lower = Format::leadingNumber(e.lowerLimit);
+    const double upper = Format::leadingNumber(e.upperLimit);
+    if (lower < 0 || upper < 0)
+        return notice(QStringLiteral("试剂上下限值不能小于0,请重新输入!"));
+    if (upper < lower && !Format::nearlyEqual(upper, lower))
+        return notice(QStringLiteral("试剂上限值不能小于下限值,请重新输入!"));
+
+    if (!e.barCode.isEmpty()) {
+        const QVariant used =
+            self ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM 试剂信息表"
+                                            " WHERE 条形码 = ? AND 试剂ID <> ?"),
+                             {e.barCode, *self})
+                 : db.scalar(QStringLiteral("SELECT COUNT(*) FROM 试剂信息表 WHERE 条形码 = ?"),
+                             {e.barCode});
+        if (used.toLongLong() > 0)
+            return notice(QStringLiteral("条码〖") + e.barCode +
+                          QStringLiteral("〗已被使用,请重新输入!"));
+    }
+    return std::nullopt;
+}
+
+QVariantList columnValues(const Entry& e) {
+    return {e.name,
+            e.pinyinCode,
+            e.specification,
+            e.unit,
+            e.group,
+            e.manufacturerId,
+            e.approvalNumber,
+            e.barCode,
+            e.state == retiredState ? retiredState : inUseState,
+            Format::leadingNumber(e.lowerLimit),
+            Format::leadingNumber(e.upperLimit)};
+}
+
+// One statement prepared once and run for each reagent, all inside one transaction.
+bool updateEach(ReagentDatabase& db, const QString& sql, const QVariantList& leading,
+                const QList<qint64>& ids) {
+    Transaction t(db);
+    QSqlQuery q(db.connection());
+    if (!q.prepare(sql))
+        return false;
+    for (qint64 id : ids) {
+        for (int i = 0; i < leading.size(); ++i)
+            q.bindValue(i, leading[i]);
+        q.bindValue(static_cast<int>(leading.size()), id);
+        if (!q.exec())
+            return false;
+    }
+    return t.commit();
+}
+
+} // namespace
+
+QStringList groups(ReagentDatabase& db) {
+    return texts(db, QStringLiteral("SELECT 组别 FROM 试剂信息表 GROUP BY 组别"));
+}
+
+QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter) {
+    QString sql = reagentColumns + QStringLiteral(" WHERE COALESCE(r.拼音代码, '') LIKE ?");
+    QVariantList values{QLatin1Char('%') + filter.pinyin + QLatin1Char('%')};
+    if (filter.group) {
+        sql += QStringLiteral(" AND r.组别 = ?");
+        values.append(*filter.group);
+    }
+    if (filter.state != StateFilter::All) {
+        sql += QStringLiteral(" AND r.停用 = ?");
+        values.append(filter.state == StateFilter::InUse ? inUseState : retiredState);
+    }
+    sql += QStringLiteral(" ORDER BY r.停用 DESC, r.拼音代码 ASC");
+
+    QList<Reagent> result;
+    QSqlQuery q = db.run(sql, values);
+    while (q.next())
+        result.append(readReagent(q));
+    return result;
+}
+
+std::optional<Reagent> reagent(ReagentDatabase& db, qint64 id) {
+    QSqlQuery q = db.run(reagentColumns + QStringLiteral(" WHERE r.试剂ID = ?"), {id});
+    if (q.next())
+        return readReagent(q);
+    return std::nullopt;
+}
+
+QStringList unitChoices(ReagentDatabase& db) {
+    return texts(db,
+                 QStringLiteral("SELECT 内容 FROM 试剂基础设置 WHERE FID = '4' ORDER BY 序号 ASC"));
+}
+
+QStringList groupChoices(ReagentDatabase& db) {
+    return texts(db,
+                 QStringLiteral("SELECT 内容 FROM 试剂基础设置 WHERE FID = '3' ORDER BY 序号 ASC"));
+}
+
+QList<Manufacturer> manufacturersInUse(ReagentDatabase& db) {
+    return manufacturers(db, QStringLiteral("SELECT 厂商ID, 名称 FROM 厂商 WHERE 停用 = '使用中'"
+                                            " ORDER BY 拼音代码 ASC"));
+}
+
+QList<Manufacturer> allManufacturers(ReagentDatabase& db) {
+    return manufacturers(db, QStringLiteral("SELECT 厂商ID, 名称 FROM 厂商"));
+}
+
+Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry) {
+    Transaction t(db);
+    if (const auto refusal = check(db, entry, QStringLiteral("修改记录"), id))
+        return Outcome::refused(*refusal);
+
+    QVariantList values = columnValues(entry);
+    values.append(id);
+    QSqlQuery q = db.run(QStringLiteral("UPDATE 试剂信息表 SET 试剂名称 = ?, 拼音代码 = ?, 规格 = ?,"
+                                        " 单位 = ?, 组别 = ?, 厂商ID = ?, 批准文号 = ?, 条形码 = ?,"
+                                        " 停用 = ?, 下限 = ?, 上限 = ? WHERE 试剂ID = ?"),
+                         values);
+    if (q.isActive() && q.numRowsAffected() == 1 && t.commit())
+        return Outcome::success(
+            {QStringLiteral("试剂信息修改成功"), MessageIcon::Information, Titles::success});
+    return Outcome::refused(
+        {QStringLiteral("试剂信息修改失败"), MessageIcon::Information, Titles::failure});
+}
+
+Outcome add(ReagentDatabase& db, const Entry& entry, qint64* newId) {
+    Transaction t(db);
+    if (const auto refusal = check(db, entry, QStringLiteral("新增记录"), std::nullopt))
+        return Outcome::refused(*refusal);
+
+    const qint64 id = db.insertReturningKey(
+        QStringLiteral("INSERT INTO 试剂信息表 (试剂名称, 拼音代码, 规格, 单位, 组别, 厂商ID,"
+                       " 批准文号, 条形码, 停用, 下限, 上限)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING 试剂ID"),
+        columnValues(entry));
+    if (id > 0 && t.commit()) {
+        if (newId)
+            *newId = id;
+        return Outcome::success(
+            {QStringLiteral("试剂信息添加成功"), MessageIcon::Information, Titles::success});
+    }
+    return Outcome::refused(
+        {QStringLiteral("试剂信息添加失败"), MessageIcon::Information, Titles::failure});
+}
+
+Outcome remove(ReagentDatabase& db, qint64 id, const QString& name) {
+    Transaction t(db);
+    const Outcome failed = Outcome::refused({QStringLiteral("〖") + name +
+                                                 QStringLiteral("〗删除失败！"),
+                                             MessageIcon::Information, Titles::friendlyShort});
+    const QVariant moved =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM 试剂变动 WHERE 试剂ID = ?"), {id});
+    if (!moved.isValid())
+        return failed;
+    if (moved.toLongLong() > 0)
+        return Outcome::refused({QStringLiteral("〖") + name +
+                                     QStringLiteral("〗的试剂信息已被使用,不能对期进行删除操作！"),
+                                 MessageIcon::Exclamation, Titles::friendlyFullWidth});
+
+    QSqlQuery q = db.run(QStringLiteral("DELETE FROM 试剂信息表 WHERE 试剂ID = ?"), {id});
+    if (q.isActive() && q.numRowsAffected() == 1 && t.commit())
+        return Outcome::success({QStringLiteral("〖") + name + QStringLiteral("〗删除成功！"),
+                                 MessageIcon::Information, Titles::friendlyShort});
+    return failed;
+}
+
+bool setLowerLimits(ReagentDatabase& db, const QList<qint64>& ids, double value) {
+    return updateEach(db, QStringLiteral("UPDATE 试剂信息表 SET 下限 = ? WHERE 试剂ID = ?"),
+                      {value}, ids);
+}
+
+bool setUpperLimits(ReagentDatabase& db, const QList<qint64>& ids, double value) {
+    return updateEach(db, QStringLiteral("UPDATE 试剂信息表 SET 上限 = ? WHERE 试剂ID = ?"),
+                      {value}, ids);
+}
+
+bool clearLimits(ReagentDatabase& db, const QList<qint64>& ids) {
+    return updateEach(db,
+                      QStringLiteral("UPDATE 试剂信息表 SET 下限 = ?, 上限 = ? WHERE 试剂ID = ?"),
+                      {0.0, 0.0}, ids);
+}
+
+} // namespace ReagentCatalog

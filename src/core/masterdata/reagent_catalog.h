@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/app/message.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class ReagentDatabase;
+
+// The reagent catalogue (试剂信息表): what the editor lists, the checks a reagent must pass
+// before it is written, and the writes themselves.
+namespace ReagentCatalog {
+
+// 停用 as stored: '1' in use, '0' retired.
+inline const QString inUseState = QStringLiteral("1");
+inline const QString retiredState = QStringLiteral("0");
+
+// One row of 试剂信息表 with its manufacturer's name.
+struct Reagent {
+    qint64 id = 0;
+    QString name;
+    QString pinyinCode;
+    QString specification;
+    QString unit;
+    QString group;
+    QString manufacturerId; // 厂商.厂商ID as text
+    QString approvalNumber;
+    QString barCode;
+    QString state = inUseState;
+    double lowerLimit = 0;
+    double upperLimit = 0;
+    QString manufacturerName; // empty when the manufacturer no longer exists
+
+    bool inUse() const { return state != retiredState; }
+};
+
+enum class StateFilter { All, InUse, Retired };
+
+struct Filter {
+    QString pinyin;               // part of the pinyin code; empty matches every code
+    std::optional<QString> group; // one group, or every group
+    StateFilter state = StateFilter::All;
+};
+
+// The reagent as the user typed it; the limits are read by their leading numbers.
+struct Entry {
+    QString name;
+    QString pinyinCode;
+    QString specification;
+    QString unit;           // empty: none chosen
+    QString group;          // empty: none chosen
+    QString manufacturerId; // empty: none chosen
+    QString approvalNumber;
+    QString barCode;
+    QString lowerLimit;
+    QString upperLimit;
+    QString state = inUseState;
+};
+
+struct Manufacturer {
+    qint64 id = 0;
+    QString name;
+};
+
+// Distinct 组别 of the catalogue, for the group tree.
+QStringList groups(ReagentDatabase& db);
+// Rows matching the filter, in use first, then by pinyin code.
+QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter);
+std::optional<Reagent> reagent(ReagentDatabase& db, qint64 id);
+
+// The pick lists of the editor, in their base-list order.
+QStringList unitChoices(ReagentDatabase& db);
+QStringList groupChoices(ReagentDatabase& db);
+// Manufacturers in use, by pinyin code: what the editor offers at first.
+QList<Manufacturer> manufacturersInUse(ReagentDatabase& db);
+// Every manufacturer: what the editor offers after the manufacturers were changed.
+QList<Manufacturer> allManufacturers(ReagentDatabase& db);
+
+// Checks and writes the changes of reagent `id`.
+Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry);
+// Checks and inserts a new reagent; its key in `newId` on success.
+Outcome add(ReagentDatabase& db, const Entry& entry, qint64* newId = nullptr);
+// Deletes a reagent no movement refers to; lots alone do not keep it.
+Outcome remove(ReagentDatabase& db, qint64 id, const QString& name);
+
+// The limits of the given reagents, all or none.
+bool setLowerLimits(ReagentDatabase& db, const QList<qint64>& ids, double value);
+bool setUpperLimits(ReagentDatabase& db, const QList<qint64>& ids, double value);
+bool clearLimits(ReagentDatabase& db, const QList<qint64>& ids);
+
+} // namespace ReagentCatalog

@@ -1,0 +1,168 @@
+#include "core/app/formats.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+class FormatsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dates_data();
+    void dates();
+    void money_data();
+    void money();
+    void plainNumber_data();
+    void plainNumber();
+    void lotQuantity_data();
+    void lotQuantity();
+    void leadingNumber_data();
+    void leadingNumber();
+    void capitalAmount_data();
+    void capitalAmount();
+    void weekday();
+    void tolerance();
+};
+
+void FormatsTest::dates_data() {
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("dateTime");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("no leading zeros") << QDateTime(QDate(2015, 4, 7), QTime(9, 5, 3))
+                                      << "2015年4月7日" << "2015年4月7日9时5分3秒"
+                                      << "2015-04-07";
+    QTest::newRow("zero seconds dropped") << QDateTime(QDate(2015, 6, 30), QTime(14, 30, 0))
+                                          << "2015年6月30日" << "2015年6月30日14时30分"
+                                          << "2015-06-30";
+    QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0))
+                              << "2024年12月31日" << "2024年12月31日0时0分" << "2024-12-31";
+}
+
+void FormatsTest::dates() {
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, date);
+    QFETCH(QString, dateTime);
+    QFETCH(QString, sql);
+    QCOMPARE(Format::dateText(moment.date()), date);
+    QCOMPARE(Format::dateTimeText(moment), dateTime);
+    QCOMPARE(Format::sqlDate(moment.date()), sql);
+    QCOMPARE(Format::fromSqlDate(sql), moment.date());
+}
+
+void FormatsTest::money_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("thousands") << 1234.5 << "1,234.50";
+    QTest::newRow("zero") << 0.0 << "0.00";
+    QTest::newRow("tiny negative is zero") << -1e-9 << "0.00";
+    QTest::newRow("millions") << 1234567.891 << "1,234,567.89";
+    QTest::newRow("negative") << -1234.5 << "-1,234.50";
+}
+
+void FormatsTest::money() {
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(Format::money(amount), text);
+}
+
+void FormatsTest::plainNumber_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << 12.0 << "12";
+    QTest::newRow("trailing zeros") << 2.50 << "2.5";
+    QTest::newRow("binary noise") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("thirteen digits") << 1234567.123456789 << "1234567.123457";
+    QTest::newRow("large, no exponent") << 1e15 << "1000000000000000";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("small") << 0.000125 << "0.000125";
+}
+
+void FormatsTest::plainNumber() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(Format::plainNumber(value), text);
+}
+
+void FormatsTest::lotQuantity_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("six digits") << 1.23456789 << 1.23457;
+    QTest::newRow("subtraction noise") << 10.0 - 9.9 << 0.1;
+    QTest::newRow("large") << 1234567.0 << 1234570.0;
+}
+
+void FormatsTest::lotQuantity() {
+    QFETCH(double, value);
+    QFETCH(double, kept);
+    QCOMPARE(Format::lotQuantity(value), kept);
+}
+
+void FormatsTest::leadingNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("isNumber");
+    QTest::newRow("plain") << "12" << 12.0 << true;
+    QTest::newRow("leading part") << "3.5kg" << 3.5 << true;
+    QTest::newRow("blanks first") << "  -2" << -2.0 << true;
+    QTest::newRow("full-width digits") << "１２．５" << 12.5 << true;
+    QTest::newRow("full-width sign") << "－３" << -3.0 << true;
+    QTest::newRow("point first") << ".5" << 0.5 << true;
+    QTest::newRow("exponent") << "1e3" << 1000.0 << true;
+    QTest::newRow("bare e is not an exponent") << "2e" << 2.0 << true;
+    QTest::newRow("no number") << "abc" << 0.0 << false;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("sign only") << "-" << 0.0 << false;
+    QTest::newRow("infinity refused") << "1e999" << 0.0 << false;
+    QTest::newRow("inf text refused") << "inf" << 0.0 << false;
+    QTest::newRow("nan text refused") << "nan" << 0.0 << false;
+}
+
+void FormatsTest::leadingNumber() {
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(bool, isNumber);
+    QCOMPARE(Format::leadingNumber(typed), value);
+    QCOMPARE(Format::startsWithNumber(typed), isNumber);
+}
+
+void FormatsTest::capitalAmount_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("example") << 1234.5 << "壹仟贰佰叁拾肆元伍角整";
+    QTest::newRow("whole") << 10.0 << "壹拾元整";
+    QTest::newRow("zero") << 0.0 << "零元整";
+    QTest::newRow("inner zero") << 1001.0 << "壹仟零壹元整";
+    QTest::newRow("zero before ten") << 1010.0 << "壹仟零壹拾元整";
+    QTest::newRow("ten thousand section") << 100010000.0 << "壹亿零壹万元整";
+    QTest::newRow("wan with small rest") << 10001.0 << "壹万零壹元整";
+    QTest::newRow("jiao and fen") << 1234.56 << "壹仟贰佰叁拾肆元伍角陆分";
+    QTest::newRow("fen only") << 3.05 << "叁元零伍分";
+    QTest::newRow("cents only") << 0.5 << "伍角整";
+    QTest::newRow("negative") << -2.0 << "负贰元整";
+    QTest::newRow("rounding") << 0.999 << "壹元整";
+}
+
+void FormatsTest::capitalAmount() {
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(Format::chineseCapitalAmount(amount), text);
+}
+
+void FormatsTest::weekday() {
+    // 2015-04-05 was a Sunday.
+    const QStringList names = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(Format::weekdayName(QDate(2015, 4, 5).addDays(i)), names[i]);
+    QCOMPARE(Format::dateWithWeekday(QDate(2015, 4, 7)), QString("2015年4月7日 星期二"));
+}
+
+void FormatsTest::tolerance() {
+    QVERIFY(Format::nearlyEqual(0.1 + 0.2, 0.3));
+    QVERIFY(!Format::nearlyEqual(1.0, 1.000001));
+    QVERIFY(Format::isZero(5e-8));
+    QVERIFY(!Format::isZero(2e-7));
+}
+
+QTEST_APPLESS_MAIN(FormatsTest)
+#include "test_formats.moc"

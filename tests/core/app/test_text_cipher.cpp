@@ -1,0 +1,42 @@
+#include "core/app/text_cipher.h"
+
+#include <QTest>
+
+class TextCipherTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void otherKeyOrDamagedTextGivesNothing();
+};
+
+void TextCipherTest::roundTrip_data() {
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("number") << "30";
+    QTest::newRow("chinese") << "示范医院检验科";
+    QTest::newRow("empty") << "";
+    QTest::newRow("one block exactly") << "12345678";
+    QTest::newRow("quote and signs") << "O'Neil & 张三 \"x\"";
+}
+
+void TextCipherTest::roundTrip() {
+    QFETCH(QString, plain);
+    const TextCipher cipher("QMKZXXMY");
+    const QString enciphered = cipher.encipher(plain);
+    QVERIFY(!enciphered.isEmpty());
+    if (!plain.isEmpty())
+        QVERIFY(!enciphered.contains(plain));
+    QCOMPARE(cipher.decipher(enciphered), plain);
+    QVERIFY(!cipher.decipher(enciphered).isNull());
+}
+
+void TextCipherTest::otherKeyOrDamagedTextGivesNothing() {
+    const QString enciphered = TextCipher("QMKZXXMY").encipher("加载窗口");
+    QVERIFY(TextCipher("OTHERKEY").decipher(enciphered) != "加载窗口");
+    QVERIFY(TextCipher("QMKZXXMY").decipher("not base64 !!").isNull());
+    QVERIFY(TextCipher("QMKZXXMY").decipher("").isNull());
+    QVERIFY(TextCipher("QMKZXXMY").decipher(enciphered.left(8)).isNull());
+}
+
+QTEST_APPLESS_MAIN(TextCipherTest)
+#include "test_text_cipher.moc"
