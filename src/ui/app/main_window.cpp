@@ -82,6 +82,7 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     buildMenu();
 
     placeMaximised();
+    layOut();
     pages_->setCurrentIndex(0);
     userLabel_->setText(QStringLiteral(" 当前用户：") + app_.control.organisationName +
                         QLatin1Char('[') + app_.session.userName + QLatin1Char(']'));
@@ -377,6 +378,11 @@ void MainWindow::refreshTimeLabel() {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
+    layOut();
+    QWidget::resizeEvent(event);
+}
+
+void MainWindow::layOut() {
     const int w = width();
     const int h = height();
     titleBar_->setGeometry(0, 0, w, 70);
@@ -405,5 +411,4 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     hintLabel_->setGeometry((w - 340) / 2, 0, 340, 30);
     timeLabel_->setGeometry(w - 288, 0, 288, 30);
     refreshTimeLabel();
-    QWidget::resizeEvent(event);
 }

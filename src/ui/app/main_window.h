@@ -63,6 +63,7 @@ private:
                               std::function<void()> opener);
     void styleLabels(ClickableLabel* highlighted);
     void setUpCurrentPage();
+    void layOut();
     void refreshTimeLabel();
     void placeMaximised();
     void placeOriginal();

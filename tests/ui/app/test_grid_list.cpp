@@ -1,0 +1,73 @@
+#include "test_data.h"
+#include "ui/app/grid_list.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+class GridListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void widthsLoadAndEveryDragIsSaved();
+    void wrongCountFallsBackToDefault();
+    void zeroWidthStaysHiddenNextTime();
+    void cellsCarryColourAndAlignment();
+};
+
+namespace {
+const QStringList headers = {"序号", "名称", "ID"};
+}
+
+void GridListTest::widthsLoadAndEveryDragIsSaved() {
+    TestData data;
+    GridList list("高级表格_测试");
+    list.setColumns(headers, &data.app().settings, "测试列表", "38,68,0");
+    QCOMPARE(list.columnWidths(), (QList<int>{38, 68, 0}));
+    // Loading alone writes nothing.
+    QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString());
+    list.horizontalHeader()->resizeSection(1, 120);
+    QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString("38,120,0"));
+    QCOMPARE(list.grid().headerData(0, Qt::Horizontal, Qt::TextAlignmentRole)
+                 .value<Qt::Alignment>(),
+             Qt::Alignment(Qt::AlignCenter));
+}
+
+void GridListTest::wrongCountFallsBackToDefault() {
+    TestData data;
+    data.app().settings.write("测试列表", "列宽", "50,60");
+    GridList list("高级表格_测试");
+    list.setColumns(headers, &data.app().settings, "测试列表", "38,68,0");
+    QCOMPARE(list.columnWidths(), (QList<int>{38, 68, 0}));
+}
+
+void GridListTest::zeroWidthStaysHiddenNextTime() {
+    TestData data;
+    {
+        GridList list("高级表格_测试");
+        list.setColumns(headers, &data.app().settings, "测试列表", "38,68,40");
+        list.horizontalHeader()->resizeSection(2, 0);
+    }
+    GridList next("高级表格_测试");
+    next.setColumns(headers, &data.app().settings, "测试列表", "38,68,40");
+    QCOMPARE(next.columnWidth(2), 0);
+}
+
+void GridListTest::cellsCarryColourAndAlignment() {
+    GridList list("高级表格_测试");
+    list.setColumns(headers);
+    list.grid().setRows({{"1", "总蛋白", "7"}, {"2", "白蛋白", "8"}});
+    list.grid().setRowForeground(1, 1, 2, Qt::red);
+    list.grid().setAllAlignment(Qt::AlignCenter);
+    const QModelIndex red = list.grid().index(1, 2);
+    QCOMPARE(red.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!list.grid().index(1, 0).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!list.grid().index(0, 2).data(Qt::ForegroundRole).isValid());
+    QCOMPARE(red.data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::Alignment(Qt::AlignCenter));
+    list.selectRow(1);
+    QCOMPARE(list.currentRow(), 1);
+    list.grid().removeDataRow(0);
+    QCOMPARE(list.grid().text(0, 1), QString("白蛋白"));
+}
+
+QTEST_MAIN(GridListTest)
+#include "test_grid_list.moc"
