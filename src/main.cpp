@@ -17,9 +17,9 @@ namespace {
 
 // A font with Chinese glyphs, so no text ever shows as boxes.
 void chooseFont(QApplication& application) {
-    for (const QString& family : {QStringLiteral("WenQuanYi Micro Hei"),
-                                  QStringLiteral("Noto Sans CJK SC"),
-                                  QStringLiteral("Microsoft YaHei")}) {
+    for (const QString& family :
+         {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+          QStringLiteral("Microsoft YaHei")}) {
         if (QFontDatabase::hasFamily(family)) {
             QFont font(family);
             font.setPointSize(10);
@@ -40,14 +40,14 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Marlowen 试剂库存管理"));
     parser.addHelpOption();
-    const QCommandLineOption dataDirOption(QStringLiteral("data-dir"),
-                                           QStringLiteral("数据目录（设置文件与数据库所在的文件夹）"),
-                                           QStringLiteral("DIR"));
+    const QCommandLineOption dataDirOption(
+        QStringLiteral("data-dir"), QStringLiteral("数据目录（设置文件与数据库所在的文件夹）"),
+        QStringLiteral("DIR"));
     parser.addOption(dataDirOption);
     parser.process(application);
 
     const DataDirectory directory(parser.isSet(dataDirOption) ? parser.value(dataDirOption)
-                                                             : DataDirectory::defaultRoot());
+                                                              : DataDirectory::defaultRoot());
     SystemClock clock;
     AppContext app(directory, clock);
     WidgetPrompt prompt;

@@ -29,5 +29,8 @@ public:
 
     QStringList texts() const;
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
-    void clear() { messages.clear(); inputRequests.clear(); }
+    void clear() {
+        messages.clear();
+        inputRequests.clear();
+    }
 };

@@ -14,9 +14,9 @@ TestData::TestData(const QString& permissions) {
     app_->session = UserSession{QStringLiteral("管理员"), QStringLiteral("1"), permissions};
 }
 
-qint64 TestData::addUser(const QString& name, const QString& password,
-                         const QString& permissions) {
+qint64 TestData::addUser(const QString& name, const QString& password, const QString& permissions) {
     return db_->insertReturningKey(
-        QStringLiteral("INSERT INTO 用户名称及权限 (用户, 密码, 权限) VALUES (?, ?, ?) RETURNING ID"),
+        QStringLiteral(
+            "INSERT INTO 用户名称及权限 (用户, 密码, 权限) VALUES (?, ?, ?) RETURNING ID"),
         {name, PasswordHash::hash(password), permissions});
 }

@@ -27,7 +27,9 @@ sqlite3* sqliteHandle(ReagentDatabase& db) {
 
 namespace Backup {
 
-QString defaultFolder() { return QDir::homePath() + QStringLiteral("/Marlowen数据_备份"); }
+QString defaultFolder() {
+    return QDir::homePath() + QStringLiteral("/Marlowen数据_备份");
+}
 
 QString folder(const SettingsFile& settings) {
     const QString chosen = settings.read(section, QStringLiteral("路径"));
@@ -74,8 +76,8 @@ bool copyDatabase(ReagentDatabase& db, const QString& target) {
     return QFile::rename(partial, target);
 }
 
-Message exitTimeBackup(ReagentDatabase& db, const SettingsFile& settings,
-                       const QString& userName, const Clock& clock) {
+Message exitTimeBackup(ReagentDatabase& db, const SettingsFile& settings, const QString& userName,
+                       const Clock& clock) {
     const QDateTime moment = clock.now();
     if (!copyDatabase(db, fileName(folder(settings), userName, moment)))
         return {QStringLiteral("软件数据备份失败!"), MessageIcon::Information,

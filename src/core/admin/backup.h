@@ -26,7 +26,7 @@ bool copyDatabase(ReagentDatabase& db, const QString& target);
 
 // The backup offered when the program is left: copies, records the time of a success in
 // the settings, and returns the message reporting the outcome.
-Message exitTimeBackup(ReagentDatabase& db, const SettingsFile& settings,
-                       const QString& userName, const Clock& clock);
+Message exitTimeBackup(ReagentDatabase& db, const SettingsFile& settings, const QString& userName,
+                       const Clock& clock);
 
 } // namespace Backup

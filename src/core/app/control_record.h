@@ -15,8 +15,13 @@ struct ControlValues {
 // Row 1 of KZXX: every field is kept enciphered with the control-record key.
 namespace ControlRecord {
 
-enum class Field { ReminderDays, OrganisationName, OrganisationShortName, BackupOnExit,
-                   StartupWarning };
+enum class Field {
+    ReminderDays,
+    OrganisationName,
+    OrganisationShortName,
+    BackupOnExit,
+    StartupWarning
+};
 
 ControlValues load(ReagentDatabase& db, const TextCipher& cipher);
 // The plain text of one field; empty when the row or field is missing or unreadable.

@@ -10,7 +10,9 @@ QString DataDirectory::defaultRoot() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString DataDirectory::settingsPath() const { return root_ + QStringLiteral("/qmpz.ini"); }
+QString DataDirectory::settingsPath() const {
+    return root_ + QStringLiteral("/qmpz.ini");
+}
 
 QString DataDirectory::databasePath() const {
     return root_ + QStringLiteral("/date/qmsjk.db");
@@ -20,7 +22,6 @@ bool DataDirectory::ensureExists() const {
     const QString databaseFolder = root_ + QStringLiteral("/date");
     if (!QDir().mkpath(databaseFolder))
         return false;
-    QFile::setPermissions(databaseFolder,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(databaseFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return true;
 }

@@ -7,9 +7,13 @@
 
 namespace Format {
 
-bool nearlyEqual(double a, double b) { return std::fabs(a - b) < tolerance; }
+bool nearlyEqual(double a, double b) {
+    return std::fabs(a - b) < tolerance;
+}
 
-bool isZero(double value) { return std::fabs(value) < tolerance; }
+bool isZero(double value) {
+    return std::fabs(value) < tolerance;
+}
 
 QString dateText(const QDate& date) {
     if (!date.isValid())
@@ -21,8 +25,8 @@ QString dateTimeText(const QDateTime& moment) {
     if (!moment.isValid())
         return {};
     const QTime t = moment.time();
-    QString text = dateText(moment.date()) +
-                   QStringLiteral("%1时%2分").arg(t.hour()).arg(t.minute());
+    QString text =
+        dateText(moment.date()) + QStringLiteral("%1时%2分").arg(t.hour()).arg(t.minute());
     if (t.second() != 0)
         text += QStringLiteral("%1秒").arg(t.second());
     return text;
@@ -40,7 +44,9 @@ QString dateWithWeekday(const QDate& date) {
     return dateText(date) + QLatin1Char(' ') + weekdayName(date);
 }
 
-QString sqlDate(const QDate& date) { return date.toString(Qt::ISODate); }
+QString sqlDate(const QDate& date) {
+    return date.toString(Qt::ISODate);
+}
 
 QDate fromSqlDate(const QVariant& stored) {
     if (stored.typeId() == QMetaType::QDate)
@@ -185,9 +191,13 @@ QString integerCapitals(long long value) {
 
 } // namespace
 
-double leadingNumber(const QString& text) { return parseLeading(text).value_or(0.0); }
+double leadingNumber(const QString& text) {
+    return parseLeading(text).value_or(0.0);
+}
 
-bool startsWithNumber(const QString& text) { return parseLeading(text).has_value(); }
+bool startsWithNumber(const QString& text) {
+    return parseLeading(text).has_value();
+}
 
 QString chineseCapitalAmount(double amount) {
     static const char16_t* const digits = u"零壹贰叁肆伍陆柒捌玖";

@@ -17,9 +17,8 @@ QList<UserEntry> users(ReagentDatabase& db) {
 
 std::optional<UserSession> authenticate(ReagentDatabase& db, qint64 userId,
                                         const QString& password) {
-    QSqlQuery query =
-        db.run(QStringLiteral("SELECT 密码, 用户, ID, 权限 FROM 用户名称及权限 WHERE ID = ?"),
-               {userId});
+    QSqlQuery query = db.run(
+        QStringLiteral("SELECT 密码, 用户, ID, 权限 FROM 用户名称及权限 WHERE ID = ?"), {userId});
     if (!query.isActive() || !query.next())
         return std::nullopt;
     if (!PasswordHash::verify(query.value(0).toString(), password))

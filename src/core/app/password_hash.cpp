@@ -12,7 +12,9 @@ std::atomic<PasswordHash::Strength> currentStrength{PasswordHash::Strength::Inte
 
 namespace PasswordHash {
 
-void setStrength(Strength strength) { currentStrength = strength; }
+void setStrength(Strength strength) {
+    currentStrength = strength;
+}
 
 QString hash(const QString& password) {
     if (sodium_init() < 0)
@@ -39,8 +41,7 @@ bool verify(const QString& stored, const QString& password) {
 }
 
 bool looksLikeHash(const QString& stored) {
-    return stored.startsWith(QLatin1String("$argon2id$")) &&
-           stored.size() < crypto_pwhash_STRBYTES;
+    return stored.startsWith(QLatin1String("$argon2id$")) && stored.size() < crypto_pwhash_STRBYTES;
 }
 
 } // namespace PasswordHash

@@ -56,7 +56,9 @@ bool ReagentDatabase::reopen() {
     return open();
 }
 
-bool ReagentDatabase::isOpen() const { return connection().isOpen(); }
+bool ReagentDatabase::isOpen() const {
+    return connection().isOpen();
+}
 
 QSqlDatabase ReagentDatabase::connection() const {
     return QSqlDatabase::database(connectionName_, false);

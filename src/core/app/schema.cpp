@@ -25,7 +25,8 @@ const char* const tableStatements[] = {
     " 税务登记 CHAR(200) DEFAULT '', 器械许可 CHAR(200) DEFAULT '', 序号 CHAR(10) DEFAULT '')",
 
     "CREATE TABLE 试剂变动 (变动ID INTEGER PRIMARY KEY AUTOINCREMENT, 变动标志 TEXT NOT NULL,"
-    " 单号 TEXT DEFAULT '', 发票号 TEXT DEFAULT '', 登记日期 DATE, 试剂ID INTEGER, 批号 TEXT DEFAULT '',"
+    " 单号 TEXT DEFAULT '', 发票号 TEXT DEFAULT '', 登记日期 DATE, 试剂ID INTEGER, 批号 TEXT "
+    "DEFAULT '',"
     " 有效期 DATE, 数量 REAL DEFAULT 0, 单价 REAL DEFAULT 0, 认领部门 TEXT DEFAULT '',"
     " 认领人 TEXT DEFAULT '', 供应商ID INTEGER, 操作者ID INTEGER, 存放地点 TEXT DEFAULT '',"
     " 厂家ID INTEGER, 报损原因 TEXT DEFAULT '', 入库ID INTEGER)",
@@ -37,7 +38,8 @@ const char* const tableStatements[] = {
     "CREATE TABLE 用户名称及权限 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 用户 TEXT NOT NULL,"
     " 密码 TEXT NOT NULL, 权限 TEXT NOT NULL)",
 
-    "CREATE TABLE 试剂基础设置 (试剂基础设置ID INTEGER PRIMARY KEY AUTOINCREMENT, FID TEXT NOT NULL,"
+    "CREATE TABLE 试剂基础设置 (试剂基础设置ID INTEGER PRIMARY KEY AUTOINCREMENT, FID TEXT NOT "
+    "NULL,"
     " 内容 TEXT DEFAULT '', 序号 SMALLINT)",
 
     "CREATE TABLE 订单表 (订单ID INTEGER PRIMARY KEY AUTOINCREMENT, 订单号码 TEXT DEFAULT '',"

@@ -16,8 +16,7 @@ void ensureStateColumn(ReagentDatabase& db, const QString& table) {
         transaction.commit();
 }
 
-void ensureTextColumn(ReagentDatabase& db, const QString& table, const QString& column,
-                      int width) {
+void ensureTextColumn(ReagentDatabase& db, const QString& table, const QString& column, int width) {
     if (!db.hasColumn(table, column))
         db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 CHAR(%3) DEFAULT ''")
                        .arg(table, column)
@@ -48,7 +47,9 @@ std::optional<Message> ensureBaseListOrder(ReagentDatabase& db) {
                    Titles::studio};
 }
 
-void ensureManufacturerState(ReagentDatabase& db) { ensureStateColumn(db, QStringLiteral("厂商")); }
+void ensureManufacturerState(ReagentDatabase& db) {
+    ensureStateColumn(db, QStringLiteral("厂商"));
+}
 
 void ensureSupplierColumns(ReagentDatabase& db) {
     const QString table = QStringLiteral("供应商");

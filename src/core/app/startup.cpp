@@ -27,7 +27,9 @@ bool prepareDatabase(const DataDirectory& directory, const SettingsFile& setting
     const TextCipher cipher(SecuritySettings::controlRecordKey(settings));
     SchemaSeed seed;
     seed.adminPasswordHash = PasswordHash::hash(SecuritySettings::initialPassword(settings));
-    seed.encipher = [&cipher](const QString& plain) { return cipher.encipher(plain); };
+    seed.encipher = [&cipher](const QString& plain) {
+        return cipher.encipher(plain);
+    };
     return Schema::createIfEmpty(db, seed);
 }
 
@@ -38,7 +40,8 @@ void ensureBackupFolder(const SettingsFile& settings) {
 int countRun(const SettingsFile& settings) {
     const QString section = QStringLiteral("运行次数");
     const QString key = QStringLiteral("次数");
-    const int runs = static_cast<int>(std::trunc(Format::leadingNumber(settings.read(section, key))));
+    const int runs =
+        static_cast<int>(std::trunc(Format::leadingNumber(settings.read(section, key))));
     settings.write(section, key, QString::number(runs + 1));
     return runs;
 }

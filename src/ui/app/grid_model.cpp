@@ -36,7 +36,9 @@ void GridModel::removeDataRow(int row) {
     endRemoveRows();
 }
 
-void GridModel::clearRows() { setRows({}); }
+void GridModel::clearRows() {
+    setRows({});
+}
 
 QString GridModel::text(int row, int column) const {
     if (row < 0 || row >= rows_.size())
@@ -82,8 +84,7 @@ void GridModel::setColumnAlignment(int column, Qt::Alignment alignment) {
         alignments_.resize(column + 1, defaultAlignment_);
     alignments_[column] = alignment;
     if (!rows_.isEmpty())
-        emit dataChanged(index(0, column), index(rowCount() - 1, column),
-                         {Qt::TextAlignmentRole});
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
 void GridModel::setAllAlignment(Qt::Alignment alignment) {

@@ -12,11 +12,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
 
 LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), app_(app), prompt_(prompt) {
@@ -61,6 +63,9 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     exitButton_->setObjectName(QStringLiteral("图形按钮_退出登陆"));
     exitButton_->setGeometry(214, 192, 86, 30);
 
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
     // The order of these steps is the start-up order users and tests rely on.
     Startup::ensureBackupFolder(app_.settings);
     const bool firstStart = Startup::countRun(app_.settings) == 0;
@@ -101,11 +106,11 @@ void LoginWindow::attachTips() {
     const QString initial = SecuritySettings::initialPassword(app_.settings);
     Tips::attachAll(
         this,
-        {{password_->objectName(),
-          QStringLiteral("初始登陆密码为：") + initial +
-              QStringLiteral("，登陆后可以在〖用户管理〗窗口修改密码。")},
+        {{password_->objectName(), QStringLiteral("初始登陆密码为：") + initial +
+                                       QStringLiteral("，登陆后可以在〖用户管理〗窗口修改密码。")},
          {helpSwitch_->objectName(),
-          QStringLiteral("当为选中状态时，登陆软件后将启动鼠标悬停帮助功能，建议熟悉软件功能后关闭。")},
+          QStringLiteral(
+              "当为选中状态时，登陆软件后将启动鼠标悬停帮助功能，建议熟悉软件功能后关闭。")},
          {loginButton_->objectName(),
           QStringLiteral("单击进入Marlowen，体验Quorvex软件工作室给你带来的高效办公。")},
          {exitButton_->objectName(), QStringLiteral("单击退出Marlowen。")}});

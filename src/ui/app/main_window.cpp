@@ -8,11 +8,15 @@
 #include "core/app/schema.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/desktop_tools.h"
+#include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 #include "ui/app/text_window.h"
 #include "ui/app/tips.h"
 #include "ui/app/work_page.h"
+#include "ui/masterdata/base_list_window.h"
+#include "ui/masterdata/partner_window.h"
+#include "ui/masterdata/reagent_editor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -130,16 +134,23 @@ void MainWindow::buildTitleBar() {
         pageLabels_.append(label);
     }
 
-    const auto makeButton = [this](const QString& name, QStyle::StandardPixmap icon) {
-        auto* button = new QPushButton(titleBar_);
+    const auto makeButton = [this](const QString& name, const QString& glyph,
+                                   const QString& hover) {
+        auto* button = new QPushButton(glyph, titleBar_);
         button->setObjectName(name);
-        button->setIcon(style()->standardIcon(icon));
-        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent;"
+                                             " border: none; font-size: 14px; }"
+                                             "QPushButton:hover { background: %1; }")
+                                  .arg(hover));
         return button;
     };
-    minimiseButton_ = makeButton(QStringLiteral("图形按钮_最小化"), QStyle::SP_TitleBarMinButton);
-    restoreButton_ = makeButton(QStringLiteral("图形按钮_还原"), QStyle::SP_TitleBarNormalButton);
-    closeButton_ = makeButton(QStringLiteral("图形按钮_关闭"), QStyle::SP_TitleBarCloseButton);
+    minimiseButton_ = makeButton(QStringLiteral("图形按钮_最小化"), QStringLiteral("─"),
+                                 QStringLiteral("#5a9be0"));
+    restoreButton_ =
+        makeButton(QStringLiteral("图形按钮_还原"), QStringLiteral("□"), QStringLiteral("#5a9be0"));
+    closeButton_ =
+        makeButton(QStringLiteral("图形按钮_关闭"), QStringLiteral("✕"), QStringLiteral("#d9443c"));
     connect(minimiseButton_, &QPushButton::clicked, this, &MainWindow::minimiseToTray);
     connect(restoreButton_, &QPushButton::clicked, this, &MainWindow::toggleMaximise);
     connect(closeButton_, &QPushButton::clicked, this, &MainWindow::requestExit);
@@ -165,9 +176,8 @@ void MainWindow::buildStatusBar() {
     for (ClickableLabel* label : {userLabel_, hintLabel_, timeLabel_})
         label->setCursor(Qt::PointingHandCursor);
     connect(userLabel_, &ClickableLabel::clicked, this, &MainWindow::changePassword);
-    connect(timeLabel_, &ClickableLabel::clicked, this, [this] {
-        TextWindow(TextWindow::Kind::Version, this).exec();
-    });
+    connect(timeLabel_, &ClickableLabel::clicked, this,
+            [this] { TextWindow(TextWindow::Kind::Version, this).exec(); });
 }
 
 QAction* MainWindow::addAction(QMenu* menu, const QString& name, std::function<void()> handler) {
@@ -203,39 +213,57 @@ void MainWindow::buildMenu() {
     QMenu* masterData = settingsMenu_->addMenu(QStringLiteral("基础设置"));
     masterData->setObjectName(QStringLiteral("菜单_基础设置"));
     masterData->addSeparator();
-    addGuardedAction(masterData, QStringLiteral("供应商设置"), Right::Suppliers, nullptr);
-    addGuardedAction(masterData, QStringLiteral("生产厂家设置"), Right::Manufacturers, nullptr);
+    addGuardedAction(masterData, QStringLiteral("供应商设置"), Right::Suppliers,
+                     [this] { openPartners(PartnerKind::Supplier); });
+    addGuardedAction(masterData, QStringLiteral("生产厂家设置"), Right::Manufacturers,
+                     [this] { openPartners(PartnerKind::Manufacturer); });
     masterData->addSeparator();
-    addGuardedAction(masterData, QStringLiteral("基础字段设置"), Right::BaseLists, nullptr);
-    addGuardedAction(masterData, QStringLiteral("试剂信息编辑"), Right::ReagentEditor, nullptr);
+    addGuardedAction(masterData, QStringLiteral("基础字段设置"), Right::BaseLists,
+                     [this] { openBaseLists(0); });
+    addGuardedAction(masterData, QStringLiteral("试剂信息编辑"), Right::ReagentEditor,
+                     [this] { openModal(new ReagentEditor(app_, prompt_, this)); });
 
     QMenu* tools = settingsMenu_->addMenu(QStringLiteral("辅助工具"));
     tools->setObjectName(QStringLiteral("菜单_辅助工具"));
     addAction(tools, QStringLiteral("计算器"), [this] { DesktopTools::startCalculator(prompt_); });
     addAction(tools, QStringLiteral("记事本"), [this] { DesktopTools::startTextEditor(prompt_); });
-    addAction(tools, QStringLiteral("打开安装目录"), [this] {
-        DesktopTools::openFolder(prompt_, app_.dataDirectory.root());
-    });
-    addAction(tools, QStringLiteral("进入数据备份文件夹"), [this] {
-        DesktopTools::openFolder(prompt_, Backup::folder(app_.settings));
-    });
+    addAction(tools, QStringLiteral("打开安装目录"),
+              [this] { DesktopTools::openFolder(prompt_, app_.dataDirectory.root()); });
+    addAction(tools, QStringLiteral("进入数据备份文件夹"),
+              [this] { DesktopTools::openFolder(prompt_, Backup::folder(app_.settings)); });
 
-    QAction* password = addAction(settingsMenu_, QStringLiteral("修改登陆密码"),
-                                  [this] { changePassword(); });
+    QAction* password =
+        addAction(settingsMenu_, QStringLiteral("修改登陆密码"), [this] { changePassword(); });
     // Other users change their password in a window of their own, still to come.
     password->setEnabled(app_.session.userName == Schema::adminName);
     addAction(settingsMenu_, QStringLiteral("试剂信息一览"), nullptr);
-    addAction(settingsMenu_, QStringLiteral("软件常见问题解答"), [this] {
-        TextWindow(TextWindow::Kind::Questions, this).exec();
-    });
-    addAction(settingsMenu_, QStringLiteral("软件版本信息"), [this] {
-        TextWindow(TextWindow::Kind::Version, this).exec();
-    });
+    addAction(settingsMenu_, QStringLiteral("软件常见问题解答"),
+              [this] { TextWindow(TextWindow::Kind::Questions, this).exec(); });
+    addAction(settingsMenu_, QStringLiteral("软件版本信息"),
+              [this] { TextWindow(TextWindow::Kind::Version, this).exec(); });
 
     trayMenu_ = new QMenu(QStringLiteral("托盘菜单"), this);
     trayMenu_->setObjectName(QStringLiteral("托盘菜单"));
     addAction(trayMenu_, QStringLiteral("打开软件"), [this] { restoreFromTray(); });
     addAction(trayMenu_, QStringLiteral("退出软件"), [this] { requestExit(); });
+}
+
+void MainWindow::openPartners(PartnerKind kind) {
+    auto* window = new PartnerWindow(app_, prompt_, kind, PartnerWindow::Opener::MainWindow, this);
+    connect(window, &PartnerWindow::partnersChanged, this, &MainWindow::refillMasterData);
+    openModal(window);
+}
+
+void MainWindow::openBaseLists(int preselectedList) {
+    auto* window = new BaseListWindow(app_, prompt_, BaseListWindow::Opener::MainWindow,
+                                      preselectedList, this);
+    connect(window, &BaseListWindow::openerListsChanged, this, &MainWindow::refillMasterData);
+    openModal(window);
+}
+
+void MainWindow::refillMasterData() {
+    for (WorkPage* page : workPages_)
+        page->refillMasterData();
 }
 
 WorkPage* MainWindow::page(Page page) const {
@@ -333,12 +361,12 @@ void MainWindow::changePassword() {
 void MainWindow::requestExit() {
     const TextCipher cipher = app_.controlCipher();
     if (ControlRecord::backupOnExit(*db_, cipher)) {
-        const MessageAnswer answer = prompt_.show(
-            {QStringLiteral("退出Marlowen之前是否将软件数据进行备份？\r\n\r\n"
-                            "  选择〖 是 〗系统将数据备份后退出；\r\n\r\n"
-                            "  选择〖 否 〗系统将直接退出软件；\r\n\r\n"
-                            "  选择〖 取消 〗系统返回主界面。"),
-             MessageIcon::Question, Titles::backup, MessageButtons::YesNoCancel});
+        const MessageAnswer answer =
+            prompt_.show({QStringLiteral("退出Marlowen之前是否将软件数据进行备份？\r\n\r\n"
+                                         "  选择〖 是 〗系统将数据备份后退出；\r\n\r\n"
+                                         "  选择〖 否 〗系统将直接退出软件；\r\n\r\n"
+                                         "  选择〖 取消 〗系统返回主界面。"),
+                          MessageIcon::Question, Titles::backup, MessageButtons::YesNoCancel});
         if (answer == MessageAnswer::Cancel)
             return;
         if (answer == MessageAnswer::Yes) {

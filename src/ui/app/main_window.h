@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/rights.h"
+#include "core/masterdata/partners.h"
 
 #include <QList>
 #include <QWidget>
@@ -34,8 +35,9 @@ public:
 
     int currentPage() const { return currentPage_; }
     // "最大化" or "原始".
-    QString windowStateText() const { return maximised_ ? QStringLiteral("最大化")
-                                                         : QStringLiteral("原始"); }
+    QString windowStateText() const {
+        return maximised_ ? QStringLiteral("最大化") : QStringLiteral("原始");
+    }
     QMenu* settingsMenu() const { return settingsMenu_; }
     WorkPage* page(Page page) const;
 
@@ -45,6 +47,10 @@ public:
     void restoreFromTray();
     void requestExit();
     void changePassword();
+    // The master-data windows, opened from the menu or from a page's "*" button;
+    // preselectedList 0 keeps the list chosen last.
+    void openPartners(PartnerKind kind);
+    void openBaseLists(int preselectedList);
 
 signals:
     // The program is to end with exit code 0; the window is already closed.
@@ -68,6 +74,7 @@ private:
     void placeMaximised();
     void placeOriginal();
     void endProgram();
+    void refillMasterData();
 
     AppContext& app_;
     Prompt& prompt_;

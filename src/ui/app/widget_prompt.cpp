@@ -72,10 +72,10 @@ std::optional<QString> WidgetPrompt::input(const InputRequest& request) {
     switch (request.kind) {
     case InputKind::Text:
     case InputKind::Masked:
-        text = QInputDialog::getText(
-            owner(), request.title, request.label,
-            request.kind == InputKind::Masked ? QLineEdit::Password : QLineEdit::Normal,
-            request.initial, &ok);
+        text = QInputDialog::getText(owner(), request.title, request.label,
+                                     request.kind == InputKind::Masked ? QLineEdit::Password
+                                                                       : QLineEdit::Normal,
+                                     request.initial, &ok);
         break;
     case InputKind::Decimal:
         text = QString::number(QInputDialog::getDouble(owner(), request.title, request.label,
@@ -94,13 +94,11 @@ std::optional<QString> WidgetPrompt::input(const InputRequest& request) {
     return text;
 }
 
-QString WidgetPrompt::openFile(const QString& title, const QString& filter,
-                               const QString& folder) {
+QString WidgetPrompt::openFile(const QString& title, const QString& filter, const QString& folder) {
     return QFileDialog::getOpenFileName(owner(), title, folder, filter);
 }
 
-QString WidgetPrompt::saveFile(const QString& title, const QString& filter,
-                               const QString& folder) {
+QString WidgetPrompt::saveFile(const QString& title, const QString& filter, const QString& folder) {
     return QFileDialog::getSaveFileName(owner(), title, folder, filter);
 }
 

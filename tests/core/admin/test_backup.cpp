@@ -46,8 +46,7 @@ void BackupTest::exitTimeBackupCopiesConsistently() {
     QCOMPARE(data.app().settings.read("数据备份目录", "最后备份时间"),
              QString("2015年6月30日14时30分5秒"));
 
-    const QString file =
-        Backup::fileName(Backup::defaultFolder(), "管理员", data.clock().now());
+    const QString file = Backup::fileName(Backup::defaultFolder(), "管理员", data.clock().now());
     QVERIFY(QFile::exists(file));
     ReagentDatabase copy(file, "副本");
     QCOMPARE(copy.scalar("SELECT 名称 FROM 厂商").toString(), QString("罗氏"));

@@ -28,8 +28,8 @@ private slots:
 void DatabaseSetupTest::newDatabaseHasTablesAndSeedRows() {
     TestData data;
     ReagentDatabase& db = data.db();
-    for (const char* table : {"试剂信息表", "厂商", "供应商", "试剂变动", "库存表", "用户名称及权限",
-                              "试剂基础设置", "订单表", "采购订单明细", "KZXX"})
+    for (const char* table : {"试剂信息表", "厂商", "供应商", "试剂变动", "库存表",
+                              "用户名称及权限", "试剂基础设置", "订单表", "采购订单明细", "KZXX"})
         QVERIFY2(db.hasTable(QString::fromUtf8(table)), table);
 
     // Readers that take columns by position rely on this order.
@@ -102,12 +102,18 @@ void DatabaseSetupTest::authenticate_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("enters");
-    QTest::newRow("right") << "secret" << "secret" << true;
-    QTest::newRow("case counts") << "Secret" << "secret" << false;
-    QTest::newRow("no trimming") << "secret" << "secret " << false;
-    QTest::newRow("empty password") << "" << "" << true;
-    QTest::newRow("quote in password") << "a'b\"c" << "a'b\"c" << true;
-    QTest::newRow("sql text is only text") << "x" << "' OR '1'='1" << false;
+    QTest::newRow("right") << "secret"
+                           << "secret" << true;
+    QTest::newRow("case counts") << "Secret"
+                                 << "secret" << false;
+    QTest::newRow("no trimming") << "secret"
+                                 << "secret " << false;
+    QTest::newRow("empty password") << ""
+                                    << "" << true;
+    QTest::newRow("quote in password") << "a'b\"c"
+                                       << "a'b\"c" << true;
+    QTest::newRow("sql text is only text") << "x"
+                                           << "' OR '1'='1" << false;
 }
 
 void DatabaseSetupTest::authenticate() {

@@ -29,14 +29,17 @@ void FormatsTest::dates_data() {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("dateTime");
     QTest::addColumn<QString>("sql");
-    QTest::newRow("no leading zeros") << QDateTime(QDate(2015, 4, 7), QTime(9, 5, 3))
-                                      << "2015年4月7日" << "2015年4月7日9时5分3秒"
-                                      << "2015-04-07";
-    QTest::newRow("zero seconds dropped") << QDateTime(QDate(2015, 6, 30), QTime(14, 30, 0))
-                                          << "2015年6月30日" << "2015年6月30日14时30分"
-                                          << "2015-06-30";
-    QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0))
-                              << "2024年12月31日" << "2024年12月31日0时0分" << "2024-12-31";
+    QTest::newRow("no leading zeros")
+        << QDateTime(QDate(2015, 4, 7), QTime(9, 5, 3)) << "2015年4月7日"
+        << "2015年4月7日9时5分3秒"
+        << "2015-04-07";
+    QTest::newRow("zero seconds dropped")
+        << QDateTime(QDate(2015, 6, 30), QTime(14, 30, 0)) << "2015年6月30日"
+        << "2015年6月30日14时30分"
+        << "2015-06-30";
+    QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0)) << "2024年12月31日"
+                              << "2024年12月31日0时0分"
+                              << "2024-12-31";
 }
 
 void FormatsTest::dates() {
@@ -151,7 +154,8 @@ void FormatsTest::capitalAmount() {
 
 void FormatsTest::weekday() {
     // 2015-04-05 was a Sunday.
-    const QStringList names = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    const QStringList names = {"星期日", "星期一", "星期二", "星期三",
+                               "星期四", "星期五", "星期六"};
     for (int i = 0; i < 7; ++i)
         QCOMPARE(Format::weekdayName(QDate(2015, 4, 5).addDays(i)), names[i]);
     QCOMPARE(Format::dateWithWeekday(QDate(2015, 4, 7)), QString("2015年4月7日 星期二"));

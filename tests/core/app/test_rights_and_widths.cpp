@@ -42,7 +42,8 @@ void RightsAndWidthsTest::allowed() {
 
 void RightsAndWidthsTest::denialWording() {
     const Message m = Rights::denial("张三", Rights::wording(Right::Suppliers));
-    QCOMPARE(m.text, QString("用户〖张三〗目前没有使用本功能的权限，如果要使用本功能请与管理员联系！"));
+    QCOMPARE(m.text,
+             QString("用户〖张三〗目前没有使用本功能的权限，如果要使用本功能请与管理员联系！"));
     QCOMPARE(m.icon, MessageIcon::Information);
     QCOMPARE(m.title, QString("Quorvex软件友情提示："));
     QCOMPARE(Rights::wording(Right::BatchStockOut), QString("批量出库"));

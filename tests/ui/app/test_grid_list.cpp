@@ -26,9 +26,9 @@ void GridListTest::widthsLoadAndEveryDragIsSaved() {
     QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString());
     list.horizontalHeader()->resizeSection(1, 120);
     QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString("38,120,0"));
-    QCOMPARE(list.grid().headerData(0, Qt::Horizontal, Qt::TextAlignmentRole)
-                 .value<Qt::Alignment>(),
-             Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(
+        list.grid().headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+        Qt::Alignment(Qt::AlignCenter));
 }
 
 void GridListTest::wrongCountFallsBackToDefault() {

@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -26,6 +27,8 @@ private slots:
     void exitWithPlainQuestion();
     void administratorPasswordMessage();
     void minimiseWithoutTray();
+    void guardedMenuItems_data();
+    void guardedMenuItems();
 };
 
 void MainWindowTest::statusBarAndFirstPage() {
@@ -157,8 +160,7 @@ void MainWindowTest::administratorPasswordMessage() {
     MainWindow window(data.app(), prompt);
     window.findChild<QAction*>("菜单_修改登陆密码")->trigger();
     emit window.findChild<ClickableLabel*>("透明标签_当前用户")->clicked();
-    QCOMPARE(prompt.texts(),
-             QStringList(2, "你是管理员,请到软件设置中的用户管理中修改密码!"));
+    QCOMPARE(prompt.texts(), QStringList(2, "你是管理员,请到软件设置中的用户管理中修改密码!"));
     QCOMPARE(prompt.messages[0].title, QString("Quorvex软件友情提示"));
 }
 
@@ -172,6 +174,46 @@ void MainWindowTest::minimiseWithoutTray() {
     window.findChild<QAction*>("菜单_打开软件")->trigger();
     QCOMPARE(window.windowStateText(), QString("原始"));
     QVERIFY(!window.isMinimized());
+}
+
+void MainWindowTest::guardedMenuItems_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("suppliers") << "菜单_供应商设置"
+                               << "PartnerWindow";
+    QTest::newRow("manufacturers") << "菜单_生产厂家设置"
+                                   << "PartnerWindow";
+    QTest::newRow("base lists") << "菜单_基础字段设置"
+                                << "BaseListWindow";
+    QTest::newRow("reagents") << "菜单_试剂信息编辑"
+                              << "ReagentEditor";
+}
+
+void MainWindowTest::guardedMenuItems() {
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    const auto openWindows = [&](QWidget& owner) {
+        int count = 0;
+        for (QDialog* dialog : owner.findChildren<QDialog*>())
+            count += QString(dialog->metaObject()->className()) == window ? 1 : 0;
+        return count;
+    };
+
+    TestData data(QString(28, '0'));
+    data.app().session.userName = "张三";
+    ScriptedPrompt prompt;
+    MainWindow denied(data.app(), prompt);
+    denied.findChild<QAction*>(item)->trigger();
+    QCOMPARE(prompt.texts(),
+             QStringList("用户〖张三〗目前没有使用本功能的权限，如果要使用本功能请与管理员联系！"));
+    QCOMPARE(openWindows(denied), 0);
+
+    data.app().session.permissions = QString(28, '1');
+    MainWindow allowed(data.app(), prompt);
+    allowed.findChild<QAction*>(item)->trigger();
+    QCOMPARE(openWindows(allowed), 1);
+    for (QDialog* dialog : allowed.findChildren<QDialog*>())
+        dialog->close();
 }
 
 QTEST_MAIN(MainWindowTest)
