@@ -14,7 +14,9 @@ const QString entriesQuery =
     QStringLiteral("SELECT 试剂基础设置ID, 内容, 序号 FROM 试剂基础设置 WHERE FID = ? "
                    "ORDER BY 序号 IS NULL, 序号, 试剂基础设置ID");
 
-QString fidOf(qint64 listId) { return QString::number(listId); }
+QString fidOf(qint64 listId) {
+    return QString::number(listId);
+}
 
 QString quoted(const QString& listName) {
     return QStringLiteral("〖") + listName + QStringLiteral("〗");
@@ -56,13 +58,13 @@ Outcome add(ReagentDatabase& db, qint64 listId, const QString& listName, const Q
         return Outcome::refused({QStringLiteral("请在信息操作框中填写相关内容！"),
                                  MessageIcon::Exclamation, Titles::friendlyFullWidth});
 
-    const Message failed{quoted(listName) + QStringLiteral("添加失败！")};
+    const Message failed{quoted(listName) + QStringLiteral("添加失败！"), MessageIcon::None, {}};
     // The duplicate check and the next number are taken from the rows as they are when the
     // entry is written.
     Transaction transaction(db);
-    const QVariant taken = db.scalar(
-        QStringLiteral("SELECT count(内容) FROM 试剂基础设置 WHERE FID = ? AND 内容 = ?"),
-        {fidOf(listId), text.trimmed()});
+    const QVariant taken =
+        db.scalar(QStringLiteral("SELECT count(内容) FROM 试剂基础设置 WHERE FID = ? AND 内容 = ?"),
+                  {fidOf(listId), text.trimmed()});
     if (!taken.isValid())
         return Outcome::refused(failed);
     if (taken.toLongLong() > 0)
@@ -76,13 +78,13 @@ Outcome add(ReagentDatabase& db, qint64 listId, const QString& listName, const Q
                     {fidOf(listId), text, fidOf(listId)}) ||
         !transaction.commit())
         return Outcome::refused(failed);
-    return Outcome::success({quoted(listName) + QStringLiteral("添加成功！")});
+    return Outcome::success(
+        {quoted(listName) + QStringLiteral("添加成功！"), MessageIcon::None, {}});
 }
 
-Outcome rename(ReagentDatabase& db, qint64 entryId, const QString& listName,
-               const QString& text) {
-    const Message failed{quoted(listName) + QStringLiteral("修改失败！"),
-                         MessageIcon::Information, Titles::failure};
+Outcome rename(ReagentDatabase& db, qint64 entryId, const QString& listName, const QString& text) {
+    const Message failed{quoted(listName) + QStringLiteral("修改失败！"), MessageIcon::Information,
+                         Titles::failure};
     if (entryId <= 0)
         return Outcome::refused(failed);
     if (!db.execute(QStringLiteral("UPDATE 试剂基础设置 SET 内容 = ? WHERE 试剂基础设置ID = ?"),
@@ -98,8 +100,7 @@ Message deleteQuestion(const QString& text) {
 }
 
 Outcome remove(ReagentDatabase& db, qint64 entryId, const QString& listName) {
-    if (!db.execute(QStringLiteral("DELETE FROM 试剂基础设置 WHERE 试剂基础设置ID = ?"),
-                    {entryId}))
+    if (!db.execute(QStringLiteral("DELETE FROM 试剂基础设置 WHERE 试剂基础设置ID = ?"), {entryId}))
         return Outcome::refused({quoted(listName) + QStringLiteral("删除失败！"),
                                  MessageIcon::Information, Titles::friendlyShort});
     return Outcome::success({quoted(listName) + QStringLiteral("删除成功！"),
@@ -148,13 +149,17 @@ bool exchange(ReagentDatabase& db, qint64 listId, qint64 firstId, qint64 secondI
            db.execute(setOrder, {orders.value(firstId), secondId}) && transaction.commit();
 }
 
-int rememberedList() { return remembered; }
+int rememberedList() {
+    return remembered;
+}
 
 void rememberList(int position) {
     if (position > 0)
         remembered = position;
 }
 
-void forgetRememberedList() { remembered = 0; }
+void forgetRememberedList() {
+    remembered = 0;
+}
 
 } // namespace BaseLists

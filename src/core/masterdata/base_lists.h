@@ -36,8 +36,7 @@ QStringList texts(ReagentDatabase& db, qint64 listId);
 // listName is how the messages name the list.
 Outcome add(ReagentDatabase& db, qint64 listId, const QString& listName, const QString& text);
 // Renames an entry; any text is accepted, even one the list already holds.
-Outcome rename(ReagentDatabase& db, qint64 entryId, const QString& listName,
-               const QString& text);
+Outcome rename(ReagentDatabase& db, qint64 entryId, const QString& listName, const QString& text);
 // The question asked before deleting the entry with the given text.
 Message deleteQuestion(const QString& text);
 Outcome remove(ReagentDatabase& db, qint64 entryId, const QString& listName);

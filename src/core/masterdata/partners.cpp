@@ -31,8 +31,8 @@ const QString commonColumns =
 const QString pictureColumns = QStringLiteral("组织机构,法人营业执照,税务登记,器械许可");
 
 QVariantList valuesOf(PartnerKind kind, const PartnerRecord& r) {
-    QVariantList values{r.name,    r.pinyin,   r.address,  r.phone,    r.fax,  r.contact,
-                        r.postcode, r.email,   r.homepage, r.fullName, r.state};
+    QVariantList values{r.name,     r.pinyin, r.address,  r.phone,    r.fax,  r.contact,
+                        r.postcode, r.email,  r.homepage, r.fullName, r.state};
     if (kind == PartnerKind::Supplier)
         values << r.certificates.organisation << r.certificates.licence << r.certificates.tax
                << r.certificates.trading;
@@ -79,16 +79,16 @@ QList<PartnerTreeEntry> list(ReagentDatabase& db, PartnerKind kind) {
                    .arg(t.key, t.table));
     QList<PartnerTreeEntry> entries;
     while (query.next())
-        entries.append({query.value(2).toLongLong(), query.value(0).toString(),
-                        query.value(1).toString()});
+        entries.append(
+            {query.value(2).toLongLong(), query.value(0).toString(), query.value(1).toString()});
     return entries;
 }
 
 std::optional<PartnerRecord> load(ReagentDatabase& db, PartnerKind kind, qint64 id) {
     const Table t = tableOf(kind);
-    QSqlQuery query = db.run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
-                                 .arg(t.key, columnsOf(kind), t.table),
-                             {id});
+    QSqlQuery query = db.run(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?").arg(t.key, columnsOf(kind), t.table),
+        {id});
     if (!query.next())
         return std::nullopt;
     PartnerRecord r;

@@ -55,13 +55,17 @@ Message notice(const QString& text) {
     return {text, MessageIcon::Information, Titles::friendlyAscii};
 }
 
-bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+bool blank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
 
-// The checks every saved reagent passes, in the order the user is told about them.
-// `action` names the button in the messages; `self` is the reagent being changed (none
-// when adding), whose own bar code is no conflict.
-std::optional<Message> check(ReagentDatabase& db, const Entry& e, const QString& action,
-                             std::optional<qint64> self) {
+} // namespace
+
+std::optional<Message> refusal(ReagentDatabase& db, const Entry& e, SaveAction saveAction,
+                               std::optional<qint64> self) {
+    // The messages name the button the user pressed first.
+    const QString action =
+        saveAction == SaveAction::Modify ? QStringLiteral("修改记录") : QStringLiteral("新增记录");
     const auto missing = [&action](const QString& what) {
         return notice(QStringLiteral("请输入") + what + QStringLiteral("才能进行〖") + action +
                       QStringLiteral("〗操作!"));
@@ -97,6 +101,8 @@ std::optional<Message> check(ReagentDatabase& db, const Entry& e, const QString&
     }
     return std::nullopt;
 }
+
+namespace {
 
 QVariantList columnValues(const Entry& e) {
     return {e.name,
@@ -183,15 +189,16 @@ QList<Manufacturer> allManufacturers(ReagentDatabase& db) {
 
 Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry) {
     Transaction t(db);
-    if (const auto refusal = check(db, entry, QStringLiteral("修改记录"), id))
-        return Outcome::refused(*refusal);
+    if (const auto refused = ReagentCatalog::refusal(db, entry, SaveAction::Modify, id))
+        return Outcome::refused(*refused);
 
     QVariantList values = columnValues(entry);
     values.append(id);
-    QSqlQuery q = db.run(QStringLiteral("UPDATE 试剂信息表 SET 试剂名称 = ?, 拼音代码 = ?, 规格 = ?,"
-                                        " 单位 = ?, 组别 = ?, 厂商ID = ?, 批准文号 = ?, 条形码 = ?,"
-                                        " 停用 = ?, 下限 = ?, 上限 = ? WHERE 试剂ID = ?"),
-                         values);
+    QSqlQuery q =
+        db.run(QStringLiteral("UPDATE 试剂信息表 SET 试剂名称 = ?, 拼音代码 = ?, 规格 = ?,"
+                              " 单位 = ?, 组别 = ?, 厂商ID = ?, 批准文号 = ?, 条形码 = ?,"
+                              " 停用 = ?, 下限 = ?, 上限 = ? WHERE 试剂ID = ?"),
+               values);
     if (q.isActive() && q.numRowsAffected() == 1 && t.commit())
         return Outcome::success(
             {QStringLiteral("试剂信息修改成功"), MessageIcon::Information, Titles::success});
@@ -201,8 +208,8 @@ Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry) {
 
 Outcome add(ReagentDatabase& db, const Entry& entry, qint64* newId) {
     Transaction t(db);
-    if (const auto refusal = check(db, entry, QStringLiteral("新增记录"), std::nullopt))
-        return Outcome::refused(*refusal);
+    if (const auto refused = ReagentCatalog::refusal(db, entry, SaveAction::Add, std::nullopt))
+        return Outcome::refused(*refused);
 
     const qint64 id = db.insertReturningKey(
         QStringLiteral("INSERT INTO 试剂信息表 (试剂名称, 拼音代码, 规格, 单位, 组别, 厂商ID,"
@@ -221,9 +228,9 @@ Outcome add(ReagentDatabase& db, const Entry& entry, qint64* newId) {
 
 Outcome remove(ReagentDatabase& db, qint64 id, const QString& name) {
     Transaction t(db);
-    const Outcome failed = Outcome::refused({QStringLiteral("〖") + name +
-                                                 QStringLiteral("〗删除失败！"),
-                                             MessageIcon::Information, Titles::friendlyShort});
+    const Outcome failed =
+        Outcome::refused({QStringLiteral("〖") + name + QStringLiteral("〗删除失败！"),
+                          MessageIcon::Information, Titles::friendlyShort});
     const QVariant moved =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM 试剂变动 WHERE 试剂ID = ?"), {id});
     if (!moved.isValid())

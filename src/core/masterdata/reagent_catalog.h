@@ -79,6 +79,12 @@ QList<Manufacturer> manufacturersInUse(ReagentDatabase& db);
 // Every manufacturer: what the editor offers after the manufacturers were changed.
 QList<Manufacturer> allManufacturers(ReagentDatabase& db);
 
+enum class SaveAction { Modify, Add };
+
+// The first check the entry fails, in the order the user is told about them; nothing when
+// it may be saved. `self` is the reagent being modified, whose own bar code is no conflict.
+std::optional<Message> refusal(ReagentDatabase& db, const Entry& entry, SaveAction action,
+                               std::optional<qint64> self);
 // Checks and writes the changes of reagent `id`.
 Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry);
 // Checks and inserts a new reagent; its key in `newId` on success.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class AppContext;
+struct AppContext;
 class ClickableLabel;
 class Prompt;
 class ReagentDatabase;

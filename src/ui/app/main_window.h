@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class AppContext;
+struct AppContext;
 class ClickableLabel;
 class Prompt;
 class ReagentDatabase;

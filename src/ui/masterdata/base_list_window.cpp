@@ -48,8 +48,8 @@ struct BaseListWindow::State {
     State(AppContext& a, Prompt& p, Opener o) : app(a), prompt(p), opener(o) {}
 };
 
-BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, Opener opener,
-                               int preselectedList, QWidget* parent)
+BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, Opener opener, int preselectedList,
+                               QWidget* parent)
     : QDialog(parent), state_(std::make_unique<State>(app, prompt, opener)) {
     State& s = *state_;
     setObjectName(QStringLiteral("试剂基础字段设置窗口"));
@@ -75,10 +75,10 @@ BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, Opener opener,
     s.list->setGeometry(190, 74, 360, 220);
 
     auto* editCaption = new QLabel(QStringLiteral("信息操作框"), this);
-    editCaption->setGeometry(190, 304, 70, 26);
+    editCaption->setGeometry(190, 304, 80, 26);
     s.edit = new QLineEdit(this);
     s.edit->setObjectName(QStringLiteral("编辑框_信息操作框"));
-    s.edit->setGeometry(262, 304, 288, 26);
+    s.edit->setGeometry(272, 304, 278, 26);
 
     auto* addRecord = addButton(this, "按钮_添加记录", "添加记录", {190, 340, 114, 30});
     auto* renameRecord = addButton(this, "按钮_修改记录", "修改记录", {313, 340, 114, 30});
@@ -141,7 +141,9 @@ BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, Opener opener,
 
 BaseListWindow::~BaseListWindow() = default;
 
-BaseListWindow::Opener BaseListWindow::opener() const { return state_->opener; }
+BaseListWindow::Opener BaseListWindow::opener() const {
+    return state_->opener;
+}
 
 void BaseListWindow::selectList(QTreeWidgetItem* item) {
     State& s = *state_;
@@ -151,8 +153,8 @@ void BaseListWindow::selectList(QTreeWidgetItem* item) {
     s.listId = item->data(0, Qt::UserRole).toLongLong();
     s.listName = item->text(0);
     s.hint->setText(QStringLiteral("当前编辑字段： ") + s.listName);
-    s.list->setColumns({QStringLiteral("序号"), s.listName, QStringLiteral("ID"),
-                        QStringLiteral("顺序号")});
+    s.list->setColumns(
+        {QStringLiteral("序号"), s.listName, QStringLiteral("ID"), QStringLiteral("顺序号")});
     s.list->setColumnWidths({60, 150, 0, 0});
     s.list->grid().setAllAlignment(Qt::AlignCenter);
     fillList();
@@ -162,8 +164,8 @@ void BaseListWindow::fillList() {
     State& s = *state_;
     QList<QStringList> rows;
     for (const BaseListEntry& entry : BaseLists::entries(*s.db, s.listId))
-        rows.append({QString::number(rows.size() + 1), entry.text, QString::number(entry.id),
-                     entry.order});
+        rows.append(
+            {QString::number(rows.size() + 1), entry.text, QString::number(entry.id), entry.order});
     s.list->grid().setRows(std::move(rows));
 }
 

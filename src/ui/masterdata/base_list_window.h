@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class AppContext;
+struct AppContext;
 class Prompt;
 class QTreeWidgetItem;
 

@@ -43,4 +43,6 @@ CertificatePreview::CertificatePreview(const QString& heading, const QPixmap& pi
     resize(size.expandedTo(QSize(480, 360)));
 }
 
-QString CertificatePreview::heading() const { return heading_->text(); }
+QString CertificatePreview::heading() const {
+    return heading_->text();
+}

@@ -80,11 +80,11 @@ namespace {
 QLineEdit* addField(QWidget* parent, const char* objectName, const char* caption, int x, int y,
                     int width) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setGeometry(x, y, 68, 24);
+    label->setGeometry(x, y, 78, 24);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromUtf8(objectName));
-    edit->setGeometry(x + 70, y, width, 24);
+    edit->setGeometry(x + 80, y, width, 24);
     return edit;
 }
 
@@ -115,7 +115,7 @@ PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, 
     heading->setGeometry(0, 4, 662, 38);
     heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
 
-    const int left = 6, wide = 320, narrow = 124, second = 210;
+    const int left = 4, wide = 318, narrow = 116, second = 206;
     s.name = addField(this, "编辑框_名称", "商家简称：", left, 52, narrow);
     s.pinyin = addField(this, "编辑框_拼音", "拼音代码：", second, 52, narrow);
     s.fullName = addField(this, "编辑框_全称", "商家全称：", left, 84, wide);
@@ -128,12 +128,12 @@ PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, 
     s.homepage = addField(this, "编辑框_主页", "官方主页：", left, 244, wide);
 
     auto* stateCaption = new QLabel(QStringLiteral("是否停用："), this);
-    stateCaption->setGeometry(left, 276, 68, 24);
+    stateCaption->setGeometry(left, 276, 78, 24);
     stateCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     s.state = new QComboBox(this);
     s.state->setObjectName(QStringLiteral("组合框_使用状态"));
     s.state->addItems({Partners::inUse, Partners::retired});
-    s.state->setGeometry(left + 70, 276, narrow, 24);
+    s.state->setGeometry(left + 80, 276, narrow, 24);
 
     auto* addRecord = addButton(this, "超级按钮_添加记录", "添加记录", {16, 320, 90, 32});
     auto* modifyRecord = addButton(this, "超级按钮_修改记录", "修改记录", {114, 320, 90, 32});
@@ -301,12 +301,12 @@ void PartnerWindow::clearPicture(int index) {
 void PartnerWindow::previewPicture(int index) {
     State& s = *state_;
     if (s.pictures[index].isNull()) {
-        s.prompt.show(QStringLiteral("没有可预览的图片信息，请导入照片后再预览！"), MessageIcon::Stop,
-                      Titles::friendlyFullWidth);
+        s.prompt.show(QStringLiteral("没有可预览的图片信息，请导入照片后再预览！"),
+                      MessageIcon::Stop, Titles::friendlyFullWidth);
         return;
     }
-    const QString heading = QStringLiteral("〖") + s.name->text() +
-                            QString::fromUtf8(certificates[index].headingEnd);
+    const QString heading =
+        QStringLiteral("〖") + s.name->text() + QString::fromUtf8(certificates[index].headingEnd);
     openModal(new CertificatePreview(heading, s.pictures[index], this));
 }
 
@@ -337,7 +337,9 @@ void PartnerWindow::finish(const Outcome& outcome) {
     rebuildTree();
 }
 
-void PartnerWindow::addEntry() { finish(Partners::add(*state_->db, state_->kind, record())); }
+void PartnerWindow::addEntry() {
+    finish(Partners::add(*state_->db, state_->kind, record()));
+}
 
 void PartnerWindow::modifyEntry() {
     finish(Partners::modify(*state_->db, state_->kind, record()));

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class AppContext;
+struct AppContext;
 class Prompt;
 class QTreeWidgetItem;
 

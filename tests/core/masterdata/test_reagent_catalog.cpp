@@ -90,7 +90,9 @@ void TestReagentCatalog::init() {
     addReagent(db, u"总蛋白质控"_s, u"ZDBZK"_s, u"耗材"_s, m, u"0"_s);
 }
 
-void TestReagentCatalog::cleanup() { data_.reset(); }
+void TestReagentCatalog::cleanup() {
+    data_.reset();
+}
 
 void TestReagentCatalog::filters_data() {
     QTest::addColumn<QString>("pinyin");
@@ -101,23 +103,25 @@ void TestReagentCatalog::filters_data() {
     const int all = int(StateFilter::All), inUse = int(StateFilter::InUse),
               retired = int(StateFilter::Retired);
     // In use first, then by pinyin code.
-    QTest::newRow("everything") << "" << "*" << all
-                                << QStringList{u"清洗液"_s, u"总蛋白"_s, u"总胆红素"_s,
-                                               u"白蛋白"_s, u"总蛋白质控"_s};
-    QTest::newRow("in use") << "" << "*" << inUse
-                            << QStringList{u"清洗液"_s, u"总蛋白"_s, u"总胆红素"_s};
-    QTest::newRow("retired") << "" << "*" << retired
-                             << QStringList{u"白蛋白"_s, u"总蛋白质控"_s};
+    QTest::newRow("everything") << ""
+                                << "*" << all
+                                << QStringList{u"清洗液"_s, u"总蛋白"_s, u"总胆红素"_s, u"白蛋白"_s,
+                                               u"总蛋白质控"_s};
+    QTest::newRow("in use") << ""
+                            << "*" << inUse << QStringList{u"清洗液"_s, u"总蛋白"_s, u"总胆红素"_s};
+    QTest::newRow("retired") << ""
+                             << "*" << retired << QStringList{u"白蛋白"_s, u"总蛋白质控"_s};
     QTest::newRow("group") << "" << u"生化"_s << all
                            << QStringList{u"总蛋白"_s, u"总胆红素"_s, u"白蛋白"_s};
-    QTest::newRow("pinyin inside the code") << "DB" << "*" << all
-                                            << QStringList{u"总蛋白"_s, u"白蛋白"_s,
-                                                           u"总蛋白质控"_s};
-    QTest::newRow("pinyin, group and state") << "DB" << u"耗材"_s << retired
-                                             << QStringList{u"总蛋白质控"_s};
-    QTest::newRow("lower-case pinyin") << "zd" << "*" << inUse
-                                       << QStringList{u"总蛋白"_s, u"总胆红素"_s};
-    QTest::newRow("quote in filter") << "Z'" << "*" << all << QStringList{};
+    QTest::newRow("pinyin inside the code")
+        << "DB"
+        << "*" << all << QStringList{u"总蛋白"_s, u"白蛋白"_s, u"总蛋白质控"_s};
+    QTest::newRow("pinyin, group and state")
+        << "DB" << u"耗材"_s << retired << QStringList{u"总蛋白质控"_s};
+    QTest::newRow("lower-case pinyin") << "zd"
+                                       << "*" << inUse << QStringList{u"总蛋白"_s, u"总胆红素"_s};
+    QTest::newRow("quote in filter") << "Z'"
+                                     << "*" << all << QStringList{};
     QTest::newRow("unknown group") << "" << u"免疫"_s << all << QStringList{};
 }
 
@@ -219,26 +223,25 @@ void TestReagentCatalog::refusals_data() {
     QTest::addColumn<QString>("expected");    // %1 = the action's button caption
 
     QTest::newRow("empty name") << QStringList{"name="} << u"请输入试剂名称才能进行〖%1〗操作!"_s;
-    QTest::newRow("blank name") << QStringList{"name=  "}
-                                << u"请输入试剂名称才能进行〖%1〗操作!"_s;
-    QTest::newRow("name before spec") << QStringList{"name=", "spec=", "unit="}
-                                      << u"请输入试剂名称才能进行〖%1〗操作!"_s;
+    QTest::newRow("blank name") << QStringList{"name=  "} << u"请输入试剂名称才能进行〖%1〗操作!"_s;
+    QTest::newRow("name before spec")
+        << QStringList{"name=", "spec=", "unit="} << u"请输入试剂名称才能进行〖%1〗操作!"_s;
     QTest::newRow("empty spec") << QStringList{"spec=", "unit="}
                                 << u"请输入试剂规格才能进行〖%1〗操作!"_s;
     QTest::newRow("no unit") << QStringList{"unit=", "group="}
                              << u"请输入试剂单位才能进行〖%1〗操作!"_s;
     QTest::newRow("no group") << QStringList{"group=", "maker="}
                               << u"请输入试剂组别才能进行〖%1〗操作!"_s;
-    QTest::newRow("no manufacturer") << QStringList{"maker=", "lower=-1"}
-                                     << u"请输入试剂生产厂家才能进行〖%1〗操作!"_s;
-    QTest::newRow("negative lower") << QStringList{"lower=-1", "upper=-5"}
-                                    << u"试剂上下限值不能小于0,请重新输入!"_s;
-    QTest::newRow("negative upper") << QStringList{"lower=0", "upper=-0.5"}
-                                    << u"试剂上下限值不能小于0,请重新输入!"_s;
-    QTest::newRow("upper below lower") << QStringList{"lower=10", "upper=5"}
-                                       << u"试剂上限值不能小于下限值,请重新输入!"_s;
-    QTest::newRow("text upper counts as 0") << QStringList{"lower=3", "upper=abc"}
-                                            << u"试剂上限值不能小于下限值,请重新输入!"_s;
+    QTest::newRow("no manufacturer")
+        << QStringList{"maker=", "lower=-1"} << u"请输入试剂生产厂家才能进行〖%1〗操作!"_s;
+    QTest::newRow("negative lower")
+        << QStringList{"lower=-1", "upper=-5"} << u"试剂上下限值不能小于0,请重新输入!"_s;
+    QTest::newRow("negative upper")
+        << QStringList{"lower=0", "upper=-0.5"} << u"试剂上下限值不能小于0,请重新输入!"_s;
+    QTest::newRow("upper below lower")
+        << QStringList{"lower=10", "upper=5"} << u"试剂上限值不能小于下限值,请重新输入!"_s;
+    QTest::newRow("text upper counts as 0")
+        << QStringList{"lower=3", "upper=abc"} << u"试剂上限值不能小于下限值,请重新输入!"_s;
     QTest::newRow("bar code in use") << QStringList{"bar=700001", "lower=1", "upper=2"}
                                      << u"条码〖700001〗已被使用,请重新输入!"_s;
 }
@@ -257,7 +260,7 @@ void TestReagentCatalog::refusals() {
     const QVariantList before = storedRow(db, zdb_);
     const Outcome modified = update(db, zdb_, entry);
     QVERIFY(!modified.ok);
-    QCOMPARE(modified.message.text, expected.arg(u"修改记录"_s));
+    QCOMPARE(modified.message.text, QString(expected).replace("%1", u"修改记录"_s));
     QCOMPARE(modified.message.icon, MessageIcon::Information);
     QCOMPARE(modified.message.title, u"Quorvex软件友情提示:"_s);
     QCOMPARE(storedRow(db, zdb_), before);
@@ -266,7 +269,7 @@ void TestReagentCatalog::refusals() {
     qint64 newId = -1;
     const Outcome added = add(db, entry, &newId);
     QVERIFY(!added.ok);
-    QCOMPARE(added.message.text, expected.arg(u"新增记录"_s));
+    QCOMPARE(added.message.text, QString(expected).replace("%1", u"新增记录"_s));
     QCOMPARE(newId, -1);
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 试剂信息表"_s), count);
 }
@@ -299,19 +302,24 @@ void TestReagentCatalog::updateStoresAsTyped() {
     QCOMPARE(q.value(7).toString(), u"100001"_s);
     QCOMPARE(q.value(8).toString(), entry.approvalNumber);
 
-    QVERIFY(!update(db, 9999, entry).ok); // a reagent deleted meanwhile
-    QCOMPARE(update(db, 9999, entry).message.text, u"试剂信息修改失败"_s);
+    entry.barCode = u"300001"_s;
+    const Outcome gone = update(db, 9999, entry); // a reagent deleted meanwhile
+    QVERIFY(!gone.ok);
+    QCOMPARE(gone.message.text, u"试剂信息修改失败"_s);
+    QCOMPARE(gone.message.title, u"失败"_s);
 }
 
 void TestReagentCatalog::limitsAccepted_data() {
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
-    QTest::newRow("both zero, no limits") << "0" << "0";
+    QTest::newRow("both zero, no limits") << "0"
+                                          << "0";
     QTest::newRow("both empty") << ""
                                 << "";
-    QTest::newRow("equal") << "5" << "5";
-    QTest::newRow("equal within tolerance") << "5.00000001" << "5";
-    QTest::newRow("only lower") << "3" << "abc";
+    QTest::newRow("equal") << "5"
+                           << "5";
+    QTest::newRow("equal within tolerance") << "5.00000001"
+                                            << "5";
 }
 
 void TestReagentCatalog::limitsAccepted() {
@@ -320,17 +328,9 @@ void TestReagentCatalog::limitsAccepted() {
     Entry entry = validEntry(maker_);
     entry.lowerLimit = lower;
     entry.upperLimit = upper;
-    if (QTest::currentDataTag() == QByteArrayLiteral("only lower")) {
-        QVERIFY(!update(data_->db(), zdb_, entry).ok); // 3 > 0: upper below lower
-        return;
-    }
     QVERIFY(update(data_->db(), zdb_, entry).ok);
-    QVERIFY(add(data_->db(), [&] {
-                Entry copy = entry;
-                copy.barCode.clear();
-                return copy;
-            }())
-                .ok);
+    entry.barCode.clear();
+    QVERIFY(add(data_->db(), entry).ok);
 }
 
 void TestReagentCatalog::barCodeOnlyConflictsWithOthers() {
@@ -375,8 +375,9 @@ void TestReagentCatalog::addInsertsEveryColumn() {
 void TestReagentCatalog::deleteGuardedByMovements() {
     ReagentDatabase& db = data_->db();
     const qint64 moved = addReagent(db, u"用过的"_s, u"YGD"_s, u"生化"_s, {});
-    QVERIFY(db.execute(u"INSERT INTO 试剂变动 (变动标志, 单号, 试剂ID, 数量) VALUES ('2', 'C1', ?, 1)"_s,
-                       {moved}));
+    QVERIFY(db.execute(
+        u"INSERT INTO 试剂变动 (变动标志, 单号, 试剂ID, 数量) VALUES ('2', 'C1', ?, 1)"_s,
+        {moved}));
     QVERIFY(db.execute(u"INSERT INTO 库存表 (试剂ID, 批号, 数量, 入库ID) VALUES (?, 'L1', 3, 77)"_s,
                        {zdb_}));
 
