@@ -3,6 +3,7 @@
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
+#include "core/masterdata/base_lists.h"
 
 #include <QSqlQuery>
 
@@ -35,13 +36,9 @@ Reagent readReagent(const QSqlQuery& q) {
     return r;
 }
 
-QStringList texts(ReagentDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QStringList result;
-    QSqlQuery q = db.run(sql, values);
-    while (q.next())
-        result.append(q.value(0).toString());
-    return result;
-}
+// The pick lists the editor offers, by their heading's key.
+constexpr qint64 groupsList = 3;
+constexpr qint64 unitsList = 4;
 
 QList<Manufacturer> manufacturers(ReagentDatabase& db, const QString& sql) {
     QList<Manufacturer> result;
@@ -59,8 +56,10 @@ bool blank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-} // namespace
+enum class SaveAction { Modify, Add };
 
+// The first check the entry fails, in the order the user is told about them; nothing when
+// it may be saved. `self` is the reagent being modified, whose own bar code is no conflict.
 std::optional<Message> refusal(ReagentDatabase& db, const Entry& e, SaveAction saveAction,
                                std::optional<qint64> self) {
     // The messages name the button the user pressed first.
@@ -102,8 +101,6 @@ std::optional<Message> refusal(ReagentDatabase& db, const Entry& e, SaveAction s
     return std::nullopt;
 }
 
-namespace {
-
 QVariantList columnValues(const Entry& e) {
     return {e.name,
             e.pinyinCode,
@@ -118,18 +115,24 @@ QVariantList columnValues(const Entry& e) {
             Format::leadingNumber(e.upperLimit)};
 }
 
-// One statement prepared once and run for each reagent, all inside one transaction.
-bool updateEach(ReagentDatabase& db, const QString& sql, const QVariantList& leading,
-                const QList<qint64>& ids) {
+// Ids bound to one statement at most: far below every engine's limit on bound values.
+constexpr qsizetype idsPerStatement = 500;
+
+// Sets columns of the given reagents: one statement per chunk of ids, every chunk inside one
+// transaction. `assignments` is fixed in code; its values are bound ahead of the ids.
+bool updateListed(ReagentDatabase& db, const QString& assignments, const QVariantList& values,
+                  const QList<qint64>& ids) {
     Transaction t(db);
-    QSqlQuery q(db.connection());
-    if (!q.prepare(sql))
-        return false;
-    for (qint64 id : ids) {
-        for (int i = 0; i < leading.size(); ++i)
-            q.bindValue(i, leading[i]);
-        q.bindValue(static_cast<int>(leading.size()), id);
-        if (!q.exec())
+    for (qsizetype from = 0; from < ids.size(); from += idsPerStatement) {
+        const QList<qint64> chunk = ids.mid(from, idsPerStatement);
+        QVariantList bound = values;
+        for (qint64 id : chunk)
+            bound.append(id);
+        const QStringList marks(chunk.size(), QStringLiteral("?"));
+        if (!db.execute(QStringLiteral("UPDATE 试剂信息表 SET ") + assignments +
+                            QStringLiteral(" WHERE 试剂ID IN (") + marks.join(QLatin1Char(',')) +
+                            QLatin1Char(')'),
+                        bound))
             return false;
     }
     return t.commit();
@@ -138,11 +141,16 @@ bool updateEach(ReagentDatabase& db, const QString& sql, const QVariantList& lea
 } // namespace
 
 QStringList groups(ReagentDatabase& db) {
-    return texts(db, QStringLiteral("SELECT 组别 FROM 试剂信息表 GROUP BY 组别"));
+    QStringList result;
+    QSqlQuery q = db.run(QStringLiteral("SELECT 组别 FROM 试剂信息表 GROUP BY 组别"));
+    while (q.next())
+        result.append(q.value(0).toString());
+    return result;
 }
 
 QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter) {
-    QString sql = reagentColumns + QStringLiteral(" WHERE COALESCE(r.拼音代码, '') LIKE ?");
+    QString sql =
+        reagentColumns + QStringLiteral(" WHERE UPPER(COALESCE(r.拼音代码, '')) LIKE UPPER(?)");
     QVariantList values{QLatin1Char('%') + filter.pinyin + QLatin1Char('%')};
     if (filter.group) {
         sql += QStringLiteral(" AND r.组别 = ?");
@@ -169,13 +177,11 @@ std::optional<Reagent> reagent(ReagentDatabase& db, qint64 id) {
 }
 
 QStringList unitChoices(ReagentDatabase& db) {
-    return texts(db,
-                 QStringLiteral("SELECT 内容 FROM 试剂基础设置 WHERE FID = '4' ORDER BY 序号 ASC"));
+    return BaseLists::texts(db, unitsList);
 }
 
 QStringList groupChoices(ReagentDatabase& db) {
-    return texts(db,
-                 QStringLiteral("SELECT 内容 FROM 试剂基础设置 WHERE FID = '3' ORDER BY 序号 ASC"));
+    return BaseLists::texts(db, groupsList);
 }
 
 QList<Manufacturer> manufacturersInUse(ReagentDatabase& db) {
@@ -187,10 +193,10 @@ QList<Manufacturer> allManufacturers(ReagentDatabase& db) {
     return manufacturers(db, QStringLiteral("SELECT 厂商ID, 名称 FROM 厂商"));
 }
 
-Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry) {
+SaveOutcome update(ReagentDatabase& db, qint64 id, const Entry& entry) {
     Transaction t(db);
-    if (const auto refused = ReagentCatalog::refusal(db, entry, SaveAction::Modify, id))
-        return Outcome::refused(*refused);
+    if (const auto refused = refusal(db, entry, SaveAction::Modify, id))
+        return {Outcome::refused(*refused), true};
 
     QVariantList values = columnValues(entry);
     values.append(id);
@@ -200,16 +206,18 @@ Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry) {
                               " 停用 = ?, 下限 = ?, 上限 = ? WHERE 试剂ID = ?"),
                values);
     if (q.isActive() && q.numRowsAffected() == 1 && t.commit())
-        return Outcome::success(
-            {QStringLiteral("试剂信息修改成功"), MessageIcon::Information, Titles::success});
-    return Outcome::refused(
-        {QStringLiteral("试剂信息修改失败"), MessageIcon::Information, Titles::failure});
+        return {Outcome::success({QStringLiteral("试剂信息修改成功"), MessageIcon::Information,
+                                  Titles::success}),
+                false};
+    return {Outcome::refused(
+                {QStringLiteral("试剂信息修改失败"), MessageIcon::Information, Titles::failure}),
+            false};
 }
 
-Outcome add(ReagentDatabase& db, const Entry& entry, qint64* newId) {
+SaveOutcome add(ReagentDatabase& db, const Entry& entry, qint64* newId) {
     Transaction t(db);
-    if (const auto refused = ReagentCatalog::refusal(db, entry, SaveAction::Add, std::nullopt))
-        return Outcome::refused(*refused);
+    if (const auto refused = refusal(db, entry, SaveAction::Add, std::nullopt))
+        return {Outcome::refused(*refused), true};
 
     const qint64 id = db.insertReturningKey(
         QStringLiteral("INSERT INTO 试剂信息表 (试剂名称, 拼音代码, 规格, 单位, 组别, 厂商ID,"
@@ -219,11 +227,13 @@ Outcome add(ReagentDatabase& db, const Entry& entry, qint64* newId) {
     if (id > 0 && t.commit()) {
         if (newId)
             *newId = id;
-        return Outcome::success(
-            {QStringLiteral("试剂信息添加成功"), MessageIcon::Information, Titles::success});
+        return {Outcome::success({QStringLiteral("试剂信息添加成功"), MessageIcon::Information,
+                                  Titles::success}),
+                false};
     }
-    return Outcome::refused(
-        {QStringLiteral("试剂信息添加失败"), MessageIcon::Information, Titles::failure});
+    return {Outcome::refused(
+                {QStringLiteral("试剂信息添加失败"), MessageIcon::Information, Titles::failure}),
+            false};
 }
 
 Outcome remove(ReagentDatabase& db, qint64 id, const QString& name) {
@@ -248,19 +258,15 @@ Outcome remove(ReagentDatabase& db, qint64 id, const QString& name) {
 }
 
 bool setLowerLimits(ReagentDatabase& db, const QList<qint64>& ids, double value) {
-    return updateEach(db, QStringLiteral("UPDATE 试剂信息表 SET 下限 = ? WHERE 试剂ID = ?"),
-                      {value}, ids);
+    return updateListed(db, QStringLiteral("下限 = ?"), {value}, ids);
 }
 
 bool setUpperLimits(ReagentDatabase& db, const QList<qint64>& ids, double value) {
-    return updateEach(db, QStringLiteral("UPDATE 试剂信息表 SET 上限 = ? WHERE 试剂ID = ?"),
-                      {value}, ids);
+    return updateListed(db, QStringLiteral("上限 = ?"), {value}, ids);
 }
 
 bool clearLimits(ReagentDatabase& db, const QList<qint64>& ids) {
-    return updateEach(db,
-                      QStringLiteral("UPDATE 试剂信息表 SET 下限 = ?, 上限 = ? WHERE 试剂ID = ?"),
-                      {0.0, 0.0}, ids);
+    return updateListed(db, QStringLiteral("下限 = ?, 上限 = ?"), {0.0, 0.0}, ids);
 }
 
 } // namespace ReagentCatalog

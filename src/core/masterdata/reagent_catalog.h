@@ -79,20 +79,20 @@ QList<Manufacturer> manufacturersInUse(ReagentDatabase& db);
 // Every manufacturer: what the editor offers after the manufacturers were changed.
 QList<Manufacturer> allManufacturers(ReagentDatabase& db);
 
-enum class SaveAction { Modify, Add };
+// What a save came to. failedCheck: the entry failed one of the checks and nothing was
+// tried; the message names the first failed check, in the order the user is told about them.
+struct SaveOutcome : Outcome {
+    bool failedCheck = false;
+};
 
-// The first check the entry fails, in the order the user is told about them; nothing when
-// it may be saved. `self` is the reagent being modified, whose own bar code is no conflict.
-std::optional<Message> refusal(ReagentDatabase& db, const Entry& entry, SaveAction action,
-                               std::optional<qint64> self);
-// Checks and writes the changes of reagent `id`.
-Outcome update(ReagentDatabase& db, qint64 id, const Entry& entry);
+// Checks and writes the changes of reagent `id`, whose own bar code is no conflict.
+SaveOutcome update(ReagentDatabase& db, qint64 id, const Entry& entry);
 // Checks and inserts a new reagent; its key in `newId` on success.
-Outcome add(ReagentDatabase& db, const Entry& entry, qint64* newId = nullptr);
+SaveOutcome add(ReagentDatabase& db, const Entry& entry, qint64* newId = nullptr);
 // Deletes a reagent no movement refers to; lots alone do not keep it.
 Outcome remove(ReagentDatabase& db, qint64 id, const QString& name);
 
-// The limits of the given reagents, all or none.
+// The limits of the given reagents, all or none; any number of reagents.
 bool setLowerLimits(ReagentDatabase& db, const QList<qint64>& ids, double value);
 bool setUpperLimits(ReagentDatabase& db, const QList<qint64>& ids, double value);
 bool clearLimits(ReagentDatabase& db, const QList<qint64>& ids);

@@ -84,6 +84,7 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(helpSwitch_, &QCheckBox::clicked, this,
             [this](bool on) { HelpTips::setEnabled(app_.settings, on); });
+    password_->setFocus();
 }
 
 LoginWindow::~LoginWindow() = default;

@@ -249,14 +249,15 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::openPartners(PartnerKind kind) {
-    auto* window = new PartnerWindow(app_, prompt_, kind, PartnerWindow::Opener::MainWindow, this);
-    connect(window, &PartnerWindow::partnersChanged, this, &MainWindow::refillMasterData);
+    auto* window = new PartnerWindow(app_, prompt_, kind, this);
+    // The work pages offer suppliers to choose from, never manufacturers.
+    if (kind == PartnerKind::Supplier)
+        connect(window, &PartnerWindow::partnersChanged, this, &MainWindow::refillMasterData);
     openModal(window);
 }
 
 void MainWindow::openBaseLists(int preselectedList) {
-    auto* window = new BaseListWindow(app_, prompt_, BaseListWindow::Opener::MainWindow,
-                                      preselectedList, this);
+    auto* window = new BaseListWindow(app_, prompt_, preselectedList, this);
     connect(window, &BaseListWindow::openerListsChanged, this, &MainWindow::refillMasterData);
     openModal(window);
 }

@@ -1,5 +1,6 @@
 #include "ui/app/widget_prompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -53,6 +54,15 @@ MessageAnswer WidgetPrompt::show(const Message& message) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    // The program speaks Chinese; so do its buttons.
+    const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
+        {QMessageBox::Ok, u"确定"},
+        {QMessageBox::Cancel, u"取消"},
+        {QMessageBox::Yes, u"是(&Y)"},
+        {QMessageBox::No, u"否(&N)"}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf16(caption));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
@@ -67,31 +77,41 @@ MessageAnswer WidgetPrompt::show(const Message& message) {
 }
 
 std::optional<QString> WidgetPrompt::input(const InputRequest& request) {
-    bool ok = false;
-    QString text;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.label);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
     switch (request.kind) {
     case InputKind::Text:
     case InputKind::Masked:
-        text = QInputDialog::getText(owner(), request.title, request.label,
-                                     request.kind == InputKind::Masked ? QLineEdit::Password
-                                                                       : QLineEdit::Normal,
-                                     request.initial, &ok);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextEchoMode(request.kind == InputKind::Masked ? QLineEdit::Password
+                                                                 : QLineEdit::Normal);
+        dialog.setTextValue(request.initial);
         break;
     case InputKind::Decimal:
-        text = QString::number(QInputDialog::getDouble(owner(), request.title, request.label,
-                                                       request.initial.toDouble(), 0.0,
-                                                       std::numeric_limits<int>::max(), 4, &ok),
-                               'g', 12);
+        dialog.setInputMode(QInputDialog::DoubleInput);
+        dialog.setDoubleRange(0.0, std::numeric_limits<int>::max());
+        dialog.setDoubleDecimals(4);
+        dialog.setDoubleValue(request.initial.toDouble());
         break;
     case InputKind::Integer:
-        text = QString::number(QInputDialog::getInt(owner(), request.title, request.label,
-                                                    request.initial.toInt(), 0,
-                                                    std::numeric_limits<int>::max(), 1, &ok));
+        dialog.setInputMode(QInputDialog::IntInput);
+        dialog.setIntRange(0, std::numeric_limits<int>::max());
+        dialog.setIntValue(request.initial.toInt());
         break;
     }
-    if (!ok)
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    switch (request.kind) {
+    case InputKind::Decimal:
+        return QString::number(dialog.doubleValue(), 'g', 12);
+    case InputKind::Integer:
+        return QString::number(dialog.intValue());
+    default:
+        return dialog.textValue();
+    }
 }
 
 QString WidgetPrompt::openFile(const QString& title, const QString& filter, const QString& folder) {

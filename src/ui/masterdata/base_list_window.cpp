@@ -4,6 +4,7 @@
 #include "core/app/reagent_database.h"
 #include "core/app/schema_upgrade.h"
 #include "core/masterdata/base_lists.h"
+#include "ui/app/dialog_button.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
@@ -20,20 +21,11 @@ const QString rootText = QStringLiteral("试剂基础信息设置");
 // Columns of the entry list: running number, text, key, stored order.
 enum Column { Number = 0, Text = 1, Key = 2, Order = 3 };
 
-QPushButton* addButton(QWidget* parent, const char* objectName, const char* caption,
-                       const QRect& geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromUtf8(objectName));
-    button->setGeometry(geometry);
-    return button;
-}
-
 } // namespace
 
 struct BaseListWindow::State {
     AppContext& app;
     Prompt& prompt;
-    Opener opener;
     std::unique_ptr<ReagentDatabase> db;
 
     QTreeWidget* tree = nullptr;
@@ -45,12 +37,12 @@ struct BaseListWindow::State {
     qint64 listId = 0;
     QString listName;
 
-    State(AppContext& a, Prompt& p, Opener o) : app(a), prompt(p), opener(o) {}
+    State(AppContext& a, Prompt& p) : app(a), prompt(p) {}
 };
 
-BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, Opener opener, int preselectedList,
+BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, int preselectedList,
                                QWidget* parent)
-    : QDialog(parent), state_(std::make_unique<State>(app, prompt, opener)) {
+    : QDialog(parent), state_(std::make_unique<State>(app, prompt)) {
     State& s = *state_;
     setObjectName(QStringLiteral("试剂基础字段设置窗口"));
     setWindowTitle(QStringLiteral("试剂基础字段设置"));
@@ -80,12 +72,23 @@ BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, Opener opener, i
     s.edit->setObjectName(QStringLiteral("编辑框_信息操作框"));
     s.edit->setGeometry(272, 304, 278, 26);
 
-    auto* addRecord = addButton(this, "按钮_添加记录", "添加记录", {190, 340, 114, 30});
-    auto* renameRecord = addButton(this, "按钮_修改记录", "修改记录", {313, 340, 114, 30});
-    auto* deleteRecord = addButton(this, "按钮_删除记录", "删除记录", {436, 340, 114, 30});
-    auto* moveUp = addButton(this, "按钮_上移", "上移表项", {190, 378, 114, 30});
-    auto* moveDown = addButton(this, "按钮_下移", "下移表项", {313, 378, 114, 30});
-    auto* quit = addButton(this, "按钮_退出编辑", "退出编辑", {436, 378, 114, 30});
+    auto* addRecord =
+        makeDialogButton(this, QStringLiteral("按钮_添加记录"), QStringLiteral("添加记录"));
+    addRecord->setGeometry(190, 340, 114, 30);
+    auto* renameRecord =
+        makeDialogButton(this, QStringLiteral("按钮_修改记录"), QStringLiteral("修改记录"));
+    renameRecord->setGeometry(313, 340, 114, 30);
+    auto* deleteRecord =
+        makeDialogButton(this, QStringLiteral("按钮_删除记录"), QStringLiteral("删除记录"));
+    deleteRecord->setGeometry(436, 340, 114, 30);
+    auto* moveUp = makeDialogButton(this, QStringLiteral("按钮_上移"), QStringLiteral("上移表项"));
+    moveUp->setGeometry(190, 378, 114, 30);
+    auto* moveDown =
+        makeDialogButton(this, QStringLiteral("按钮_下移"), QStringLiteral("下移表项"));
+    moveDown->setGeometry(313, 378, 114, 30);
+    auto* quit =
+        makeDialogButton(this, QStringLiteral("按钮_退出编辑"), QStringLiteral("退出编辑"));
+    quit->setGeometry(436, 378, 114, 30);
 
     s.db = app.openDatabase(objectName());
     if (const std::optional<Message> upgraded = SchemaUpgrade::ensureBaseListOrder(*s.db))
@@ -140,10 +143,6 @@ BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, Opener opener, i
 }
 
 BaseListWindow::~BaseListWindow() = default;
-
-BaseListWindow::Opener BaseListWindow::opener() const {
-    return state_->opener;
-}
 
 void BaseListWindow::selectList(QTreeWidgetItem* item) {
     State& s = *state_;

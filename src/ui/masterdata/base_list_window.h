@@ -12,19 +12,14 @@ class QTreeWidgetItem;
 class BaseListWindow : public QDialog {
     Q_OBJECT
 public:
-    // Who opened the window decides which drop-down lists are refilled after a change.
-    enum class Opener { MainWindow, ReagentEditor };
-
     // preselectedList 1–5 selects that list and is remembered for the rest of the run;
     // 0 selects the list remembered last (the root before any was).
-    BaseListWindow(AppContext& app, Prompt& prompt, Opener opener, int preselectedList,
-                   QWidget* parent = nullptr);
+    BaseListWindow(AppContext& app, Prompt& prompt, int preselectedList, QWidget* parent = nullptr);
     ~BaseListWindow() override;
 
-    Opener opener() const;
-
 signals:
-    // After every successful add, rename or delete: the opener refills its lists.
+    // After every successful add, rename or delete; whoever opened the window decides what
+    // to refill by what it connects here.
     void openerListsChanged();
 
 private:

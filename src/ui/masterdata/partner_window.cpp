@@ -4,6 +4,7 @@
 #include "core/app/reagent_database.h"
 #include "core/masterdata/pinyin_code.h"
 #include "ui/app/clickable_label.h"
+#include "ui/app/dialog_button.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
@@ -50,7 +51,6 @@ struct PartnerWindow::State {
     AppContext& app;
     Prompt& prompt;
     PartnerKind kind;
-    Opener opener;
     std::unique_ptr<ReagentDatabase> db;
 
     QTreeWidget* tree = nullptr;
@@ -71,8 +71,7 @@ struct PartnerWindow::State {
     std::array<QPixmap, 4> pictures{};
     CertificatePaths paths;
 
-    State(AppContext& a, Prompt& p, PartnerKind k, Opener o)
-        : app(a), prompt(p), kind(k), opener(o) {}
+    State(AppContext& a, Prompt& p, PartnerKind k) : app(a), prompt(p), kind(k) {}
 };
 
 namespace {
@@ -88,19 +87,10 @@ QLineEdit* addField(QWidget* parent, const char* objectName, const char* caption
     return edit;
 }
 
-QPushButton* addButton(QWidget* parent, const char* objectName, const char* caption,
-                       const QRect& geometry) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromUtf8(objectName));
-    button->setGeometry(geometry);
-    return button;
-}
-
 } // namespace
 
-PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, Opener opener,
-                             QWidget* parent)
-    : QDialog(parent), state_(std::make_unique<State>(app, prompt, kind, opener)) {
+PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, QWidget* parent)
+    : QDialog(parent), state_(std::make_unique<State>(app, prompt, kind)) {
     State& s = *state_;
     const bool suppliers = kind == PartnerKind::Supplier;
     setObjectName(suppliers ? QStringLiteral("供应商信息窗口") : QStringLiteral("厂商信息窗口"));
@@ -135,10 +125,18 @@ PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, 
     s.state->addItems({Partners::inUse, Partners::retired});
     s.state->setGeometry(left + 80, 276, narrow, 24);
 
-    auto* addRecord = addButton(this, "超级按钮_添加记录", "添加记录", {16, 320, 90, 32});
-    auto* modifyRecord = addButton(this, "超级按钮_修改记录", "修改记录", {114, 320, 90, 32});
-    auto* deleteRecord = addButton(this, "超级按钮_删除记录", "删除记录", {212, 320, 90, 32});
-    auto* quit = addButton(this, "超级按钮_退出编辑", "退出编辑", {310, 320, 90, 32});
+    auto* addRecord =
+        makeDialogButton(this, QStringLiteral("超级按钮_添加记录"), QStringLiteral("添加记录"));
+    addRecord->setGeometry(16, 320, 90, 32);
+    auto* modifyRecord =
+        makeDialogButton(this, QStringLiteral("超级按钮_修改记录"), QStringLiteral("修改记录"));
+    modifyRecord->setGeometry(114, 320, 90, 32);
+    auto* deleteRecord =
+        makeDialogButton(this, QStringLiteral("超级按钮_删除记录"), QStringLiteral("删除记录"));
+    deleteRecord->setGeometry(212, 320, 90, 32);
+    auto* quit =
+        makeDialogButton(this, QStringLiteral("超级按钮_退出编辑"), QStringLiteral("退出编辑"));
+    quit->setGeometry(310, 320, 90, 32);
 
     s.tree = new QTreeWidget(this);
     s.tree->setObjectName(QStringLiteral("树型框1"));
@@ -166,10 +164,12 @@ PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, 
         box->setGeometry(x, 26, 150, 112);
         box->setCursor(Qt::PointingHandCursor);
         s.boxes[i] = box;
-        auto* importButton =
-            addButton(s.pictureFrame, c.importButton, "导入照片", {x, 144, 72, 26});
-        auto* clearButton =
-            addButton(s.pictureFrame, c.clearButton, "清除照片", {x + 78, 144, 72, 26});
+        auto* importButton = makeDialogButton(s.pictureFrame, QString::fromUtf8(c.importButton),
+                                              QStringLiteral("导入照片"));
+        importButton->setGeometry(x, 144, 72, 26);
+        auto* clearButton = makeDialogButton(s.pictureFrame, QString::fromUtf8(c.clearButton),
+                                             QStringLiteral("清除照片"));
+        clearButton->setGeometry(x + 78, 144, 72, 26);
         connect(box, &ClickableLabel::clicked, this, [this, i] { previewPicture(i); });
         connect(importButton, &QPushButton::clicked, this, [this, i] { importPicture(i); });
         connect(clearButton, &QPushButton::clicked, this, [this, i] { clearPicture(i); });

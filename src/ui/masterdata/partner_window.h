@@ -14,14 +14,12 @@ class QTreeWidgetItem;
 class PartnerWindow : public QDialog {
     Q_OBJECT
 public:
-    enum class Opener { MainWindow, ReagentEditor };
-
-    PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, Opener opener,
-                  QWidget* parent = nullptr);
+    PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, QWidget* parent = nullptr);
     ~PartnerWindow() override;
 
 signals:
-    // After every successful add, modify or delete: the opener refills its partner list.
+    // After every successful add, modify or delete; whoever opened the window decides what
+    // to refill by what it connects here.
     void partnersChanged();
 
 private:

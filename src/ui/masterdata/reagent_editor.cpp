@@ -4,6 +4,7 @@
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "core/masterdata/pinyin_code.h"
+#include "ui/app/dialog_button.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
@@ -92,15 +93,6 @@ void refill(QComboBox* box, const QStringList& items) {
 
 void selectText(QComboBox* box, const QString& text) {
     box->setCurrentIndex(box->findText(text));
-}
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    // Enter belongs to the field navigation, never to a default button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
 }
 
 QLineEdit* lineEdit(const QString& name, QWidget* parent) {
@@ -213,13 +205,15 @@ void ReagentEditor::buildControls() {
     code_ = lineEdit(QStringLiteral("编辑框_拼音代码"), editFrame);
     specification_ = lineEdit(QStringLiteral("编辑框_试题规格"), editFrame);
     unit_ = comboBox(QStringLiteral("组合框_试剂单位"), editFrame);
-    openUnits_ = button(QStringLiteral("超级按钮_打开试剂单位"), QStringLiteral("*"), editFrame);
+    openUnits_ =
+        makeDialogButton(editFrame, QStringLiteral("超级按钮_打开试剂单位"), QStringLiteral("*"));
     group_ = comboBox(QStringLiteral("组合框_试剂组别"), editFrame);
-    openGroups_ = button(QStringLiteral("超级按钮_打开试剂组别"), QStringLiteral("*"), editFrame);
+    openGroups_ =
+        makeDialogButton(editFrame, QStringLiteral("超级按钮_打开试剂组别"), QStringLiteral("*"));
     approval_ = lineEdit(QStringLiteral("编辑框_批准文号"), editFrame);
     manufacturer_ = comboBox(QStringLiteral("组合框_生产厂家"), editFrame);
     openManufacturers_ =
-        button(QStringLiteral("超级按钮_打开供应商2"), QStringLiteral("*"), editFrame);
+        makeDialogButton(editFrame, QStringLiteral("超级按钮_打开供应商2"), QStringLiteral("*"));
     barCode_ = lineEdit(QStringLiteral("编辑框_条形码"), editFrame);
     lower_ = lineEdit(QStringLiteral("编辑框_库存下限"), editFrame);
     upper_ = lineEdit(QStringLiteral("编辑框_库存上限"), editFrame);
@@ -290,20 +284,20 @@ void ReagentEditor::buildControls() {
     for (int c : {1, 3, 5, 7})
         grid->setColumnStretch(c, 1);
 
-    addButton_ = button(QStringLiteral("超级按钮_添加记录"), addCaption, editFrame);
-    modifyButton_ = button(QStringLiteral("超级按钮_修改记录"), modifyCaption, editFrame);
-    copyButton_ =
-        button(QStringLiteral("超级按钮_复制试剂信息"), QStringLiteral("复制试剂信息"), editFrame);
-    deleteButton_ =
-        button(QStringLiteral("超级按钮_删除记录"), QStringLiteral("删除记录"), editFrame);
-    clearLimitsButton_ = button(QStringLiteral("超级按钮_一键取消上下限"),
-                                QStringLiteral("一键取消上下限"), editFrame);
-    upperButton_ =
-        button(QStringLiteral("超级按钮_设置试剂上限"), QStringLiteral("设置所有上限"), editFrame);
-    lowerButton_ =
-        button(QStringLiteral("超级按钮_设置试剂下限"), QStringLiteral("设置所有下限"), editFrame);
-    exitButton_ =
-        button(QStringLiteral("超级按钮_退出编辑"), QStringLiteral("退出编辑"), editFrame);
+    addButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_添加记录"), addCaption);
+    modifyButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_修改记录"), modifyCaption);
+    copyButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_复制试剂信息"),
+                                   QStringLiteral("复制试剂信息"));
+    deleteButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_删除记录"),
+                                     QStringLiteral("删除记录"));
+    clearLimitsButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_一键取消上下限"),
+                                          QStringLiteral("一键取消上下限"));
+    upperButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_设置试剂上限"),
+                                    QStringLiteral("设置所有上限"));
+    lowerButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_设置试剂下限"),
+                                    QStringLiteral("设置所有下限"));
+    exitButton_ = makeDialogButton(editFrame, QStringLiteral("超级按钮_退出编辑"),
+                                   QStringLiteral("退出编辑"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {addButton_, modifyButton_, copyButton_, deleteButton_,
                            clearLimitsButton_, upperButton_, lowerButton_, exitButton_}) {
@@ -345,7 +339,6 @@ void ReagentEditor::buildControls() {
     }
     for (QComboBox* box : {unit_, group_, manufacturer_, state_})
         box->view()->installEventFilter(this);
-    approval_->installEventFilter(this);
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (!current || !current->parent())
@@ -512,10 +505,8 @@ void ReagentEditor::fillTree() {
         const QSignalBlocker blocker(tree_);
         tree_->clear();
         auto* root = new QTreeWidgetItem(tree_, {treeRootText});
-        root->setData(0, Qt::UserRole, treeRootText);
         for (const QString& group : ReagentCatalog::groups(*db_)) {
             auto* child = new QTreeWidgetItem(root, {group});
-            child->setData(0, Qt::UserRole, group);
             if (!firstChild)
                 firstChild = child;
         }
@@ -706,14 +697,12 @@ void ReagentEditor::modify() {
         return;
     }
     const Entry e = entry();
-    if (const auto refused = ReagentCatalog::refusal(
-            *db_, e, SaveAction::Modify, list_->grid().text(row, IdColumn).toLongLong())) {
-        prompt_.show(*refused);
-        return;
-    }
-    const Outcome outcome =
+    const SaveOutcome outcome =
         ReagentCatalog::update(*db_, list_->grid().text(row, IdColumn).toLongLong(), e);
     prompt_.show(outcome.message);
+    // After a failed check the user corrects the fields and saves again.
+    if (outcome.failedCheck)
+        return;
     if (outcome.ok) {
         GridModel& grid = list_->grid();
         grid.setText(row, NameColumn, e.name);
@@ -742,14 +731,12 @@ void ReagentEditor::addOrSave() {
         highlight(name_);
         return;
     }
-    const Entry e = entry();
-    if (const auto refused = ReagentCatalog::refusal(*db_, e, SaveAction::Add, std::nullopt)) {
-        prompt_.show(*refused);
-        return;
-    }
     qint64 id = 0;
-    const Outcome outcome = ReagentCatalog::add(*db_, e, &id);
+    const SaveOutcome outcome = ReagentCatalog::add(*db_, entry(), &id);
     prompt_.show(outcome.message);
+    // After a failed check the user corrects the fields and saves again.
+    if (outcome.failedCheck)
+        return;
     addButton_->setText(addCaption);
     if (!outcome.ok)
         return;
@@ -764,8 +751,7 @@ void ReagentEditor::addOrSave() {
             known = root->child(i)->text(0) == added->group;
         if (!known) {
             const QSignalBlocker blocker(tree_);
-            auto* child = new QTreeWidgetItem(root, {added->group});
-            child->setData(0, Qt::UserRole, added->group);
+            new QTreeWidgetItem(root, {added->group});
         }
     }
     GridModel& grid = list_->grid();
@@ -879,8 +865,7 @@ void ReagentEditor::clearAllLimits() {
 }
 
 void ReagentEditor::openBaseList(int list) {
-    auto* window =
-        new BaseListWindow(app_, prompt_, BaseListWindow::Opener::ReagentEditor, list, this);
+    auto* window = new BaseListWindow(app_, prompt_, list, this);
     connect(window, &BaseListWindow::openerListsChanged, this, &ReagentEditor::fillUnitsAndGroups);
     openModal(window);
 }
@@ -888,8 +873,7 @@ void ReagentEditor::openBaseList(int list) {
 void ReagentEditor::openManufacturers() {
     if (!requireRight(prompt_, app_.session, Right::Manufacturers))
         return;
-    auto* window = new PartnerWindow(app_, prompt_, PartnerKind::Manufacturer,
-                                     PartnerWindow::Opener::ReagentEditor, this);
+    auto* window = new PartnerWindow(app_, prompt_, PartnerKind::Manufacturer, this);
     connect(window, &PartnerWindow::partnersChanged, this,
             [this] { fillManufacturers(ReagentCatalog::allManufacturers(*db_)); });
     openModal(window);

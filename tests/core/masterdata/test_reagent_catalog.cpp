@@ -1,5 +1,6 @@
 #include "core/masterdata/reagent_catalog.h"
 
+#include "core/app/transaction.h"
 #include "test_data.h"
 
 #include <QtTest>
@@ -71,6 +72,7 @@ private slots:
 
     void deleteGuardedByMovements();
     void bulkLimitsChangeOnlyListed();
+    void bulkLimitsOverALongList();
 
 private:
     std::unique_ptr<TestData> data_;
@@ -115,6 +117,9 @@ void TestReagentCatalog::filters_data() {
                            << QStringList{u"总蛋白"_s, u"总胆红素"_s, u"白蛋白"_s};
     QTest::newRow("pinyin inside the code")
         << "DB"
+        << "*" << all << QStringList{u"总蛋白"_s, u"白蛋白"_s, u"总蛋白质控"_s};
+    QTest::newRow("pinyin in lower case")
+        << "db"
         << "*" << all << QStringList{u"总蛋白"_s, u"白蛋白"_s, u"总蛋白质控"_s};
     QTest::newRow("pinyin, group and state")
         << "DB" << u"耗材"_s << retired << QStringList{u"总蛋白质控"_s};
@@ -258,8 +263,9 @@ void TestReagentCatalog::refusals() {
         apply(entry, change.section('=', 0, 0), change.section('=', 1));
 
     const QVariantList before = storedRow(db, zdb_);
-    const Outcome modified = update(db, zdb_, entry);
+    const SaveOutcome modified = update(db, zdb_, entry);
     QVERIFY(!modified.ok);
+    QVERIFY(modified.failedCheck);
     QCOMPARE(modified.message.text, QString(expected).replace("%1", u"修改记录"_s));
     QCOMPARE(modified.message.icon, MessageIcon::Information);
     QCOMPARE(modified.message.title, u"Quorvex软件友情提示:"_s);
@@ -267,8 +273,9 @@ void TestReagentCatalog::refusals() {
 
     const QVariant count = db.scalar(u"SELECT COUNT(*) FROM 试剂信息表"_s);
     qint64 newId = -1;
-    const Outcome added = add(db, entry, &newId);
+    const SaveOutcome added = add(db, entry, &newId);
     QVERIFY(!added.ok);
+    QVERIFY(added.failedCheck);
     QCOMPARE(added.message.text, QString(expected).replace("%1", u"新增记录"_s));
     QCOMPARE(newId, -1);
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 试剂信息表"_s), count);
@@ -283,8 +290,9 @@ void TestReagentCatalog::updateStoresAsTyped() {
     entry.upperLimit = u"１２"_s; // full-width digits
     entry.state = u"0"_s;
 
-    const Outcome outcome = update(db, zdb_, entry);
+    const SaveOutcome outcome = update(db, zdb_, entry);
     QVERIFY(outcome.ok);
+    QVERIFY(!outcome.failedCheck);
     QCOMPARE(outcome.message.text, u"试剂信息修改成功"_s);
     QCOMPARE(outcome.message.title, u"成功"_s);
 
@@ -421,6 +429,24 @@ void TestReagentCatalog::bulkLimitsChangeOnlyListed() {
     for (const Reagent& r : reagents(db, {}))
         QCOMPARE(r.lowerLimit == 0 && r.upperLimit == 0, listed.contains(r.id));
     QVERIFY(setLowerLimits(db, {}, 3)); // nothing listed, nothing to do
+}
+
+void TestReagentCatalog::bulkLimitsOverALongList() {
+    ReagentDatabase& db = data_->db();
+    QList<qint64> ids;
+    {
+        Transaction t(db);
+        for (int i = 0; i < 1201; ++i) // more ids than one statement takes, twice over
+            ids.append(
+                addReagent(db, u"批量%1"_s.arg(i), u"PL"_s, u"批量"_s, QString::number(maker_)));
+        QVERIFY(t.commit());
+    }
+    QVERIFY(setUpperLimits(db, ids, 40));
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 试剂信息表 WHERE 上限 = 40"_s).toInt(), 1201);
+    QVERIFY(clearLimits(db, ids));
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 试剂信息表 WHERE 下限 = 0 AND 上限 = 0"_s).toInt(),
+             1201);
+    QCOMPARE(reagent(db, zdb_)->upperLimit, 8.0);
 }
 
 QTEST_GUILESS_MAIN(TestReagentCatalog)

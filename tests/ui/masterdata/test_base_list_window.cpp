@@ -69,13 +69,15 @@ private slots:
     void moves();
     void moveUpIsKeptAfterReopening();
     void upgradesAnOldTableOnce();
+    void tipsOnlyWhenSwitchedOn_data();
+    void tipsOnlyWhenSwitchedOn();
 };
 
 void TestBaseListWindow::preselectionIsRememberedForTheRun() {
     TestData data;
     ScriptedPrompt prompt;
     {
-        BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, 0);
+        BaseListWindow window(data.app(), prompt, 0);
         QCOMPARE(window.windowTitle(), u"试剂基础字段设置"_s);
         QCOMPARE(child<QLabel>(window, u"标签_主标题"_s)->text(), u"试剂基础字段设置"_s);
         QTreeWidgetItem* root = tree(window)->topLevelItem(0);
@@ -85,11 +87,11 @@ void TestBaseListWindow::preselectionIsRememberedForTheRun() {
         QCOMPARE(child<QLabel>(window, u"标签_编辑提示信息"_s)->text(), QString());
     }
     {
-        BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+        BaseListWindow window(data.app(), prompt, persons);
         QCOMPARE(tree(window)->currentItem()->text(0), u"人员名单"_s);
     }
     // The menu names no list: the one a shortcut named last is selected again.
-    BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::ReagentEditor, 0);
+    BaseListWindow window(data.app(), prompt, 0);
     QCOMPARE(tree(window)->currentItem()->text(0), u"人员名单"_s);
     QCOMPARE(child<QLabel>(window, u"标签_编辑提示信息"_s)->text(), u"当前编辑字段： 人员名单"_s);
     QVERIFY(prompt.messages.isEmpty());
@@ -100,7 +102,7 @@ void TestBaseListWindow::showsTheChosenList() {
     insertEntries(data.db(), persons, {u"甲"_s, u"乙"_s});
     insertEntries(data.db(), 4, {u"盒"_s});
     ScriptedPrompt prompt;
-    BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, 4);
+    BaseListWindow window(data.app(), prompt, 4);
     QCOMPARE(list(window).grid().headers(),
              (QStringList{u"序号"_s, u"试剂单位"_s, u"ID"_s, u"顺序号"_s}));
     QCOMPARE(list(window).columnWidths(), (QList<int>{60, 150, 0, 0}));
@@ -123,7 +125,7 @@ void TestBaseListWindow::add() {
     TestData data;
     insertEntries(data.db(), persons, {u"甲"_s, u"乙"_s});
     ScriptedPrompt prompt;
-    BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+    BaseListWindow window(data.app(), prompt, persons);
     QSignalSpy changed(&window, &BaseListWindow::openerListsChanged);
 
     for (const QString& refused : {QString(), u" 甲 "_s}) {
@@ -150,7 +152,7 @@ void TestBaseListWindow::addAtTheRootMakesAHeading() {
     TestData data;
     ScriptedPrompt prompt;
     {
-        BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, 0);
+        BaseListWindow window(data.app(), prompt, 0);
         QSignalSpy changed(&window, &BaseListWindow::openerListsChanged);
         edit(window)->setText(u"供货方式"_s);
         click(window, u"按钮_添加记录"_s);
@@ -158,7 +160,7 @@ void TestBaseListWindow::addAtTheRootMakesAHeading() {
         QCOMPARE(changed.count(), 1);
         QCOMPARE(tree(window)->topLevelItem(0)->childCount(), 5);
     }
-    BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, 0);
+    BaseListWindow window(data.app(), prompt, 0);
     QTreeWidgetItem* root = tree(window)->topLevelItem(0);
     QCOMPARE(root->childCount(), 6);
     QCOMPARE(root->child(5)->text(0), u"供货方式"_s);
@@ -168,7 +170,7 @@ void TestBaseListWindow::renameAndDelete() {
     TestData data;
     insertEntries(data.db(), persons, {u"甲"_s, u"乙"_s, u"丙"_s});
     ScriptedPrompt prompt;
-    BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+    BaseListWindow window(data.app(), prompt, persons);
     QSignalSpy changed(&window, &BaseListWindow::openerListsChanged);
 
     list(window).selectRow(1);
@@ -233,7 +235,7 @@ void TestBaseListWindow::moves() {
     TestData data;
     insertEntries(data.db(), persons, {u"甲"_s, u"乙"_s, u"丙"_s});
     ScriptedPrompt prompt;
-    BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+    BaseListWindow window(data.app(), prompt, persons);
     QSignalSpy changed(&window, &BaseListWindow::openerListsChanged);
     list(window).selectRow(row);
     click(window, button);
@@ -259,14 +261,14 @@ void TestBaseListWindow::moveUpIsKeptAfterReopening() {
     insertEntries(data.db(), persons, {u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s});
     ScriptedPrompt prompt;
     {
-        BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+        BaseListWindow window(data.app(), prompt, persons);
         list(window).selectRow(2);
         click(window, u"按钮_上移"_s);
         QCOMPARE(edit(window)->text(), u"丙"_s);
         // The moved entry stays current, so it can be moved on.
         click(window, u"按钮_上移"_s);
     }
-    BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+    BaseListWindow window(data.app(), prompt, persons);
     QCOMPARE(column(window, 1), (QStringList{u"丙"_s, u"甲"_s, u"乙"_s, u"丁"_s}));
 }
 
@@ -284,7 +286,7 @@ void TestBaseListWindow::upgradesAnOldTableOnce() {
 
     ScriptedPrompt prompt;
     {
-        BaseListWindow window(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+        BaseListWindow window(data.app(), prompt, persons);
         QCOMPARE(prompt.texts(), QStringList{u"数据库基础设置数据表升级成功！"_s});
         QCOMPARE(prompt.messages.last().icon, MessageIcon::Information);
         QCOMPARE(prompt.messages.last().title, Titles::studio);
@@ -297,11 +299,31 @@ void TestBaseListWindow::upgradesAnOldTableOnce() {
              u"1,2,3,4,5,6,7,8"_s);
 
     prompt.clear();
-    BaseListWindow again(data.app(), prompt, BaseListWindow::Opener::MainWindow, persons);
+    BaseListWindow again(data.app(), prompt, persons);
     QVERIFY(prompt.messages.isEmpty());
     list(again).selectRow(1);
     click(again, u"按钮_上移"_s);
     QCOMPARE(BaseLists::texts(db, persons), (QStringList{u"甲"_s, u"丙"_s, u"乙"_s}));
+}
+
+void TestBaseListWindow::tipsOnlyWhenSwitchedOn_data() {
+    QTest::addColumn<QString>("helpSwitch");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on") << u"打开"_s << true;
+    QTest::newRow("off") << u"关闭"_s << false;
+}
+
+void TestBaseListWindow::tipsOnlyWhenSwitchedOn() {
+    QFETCH(QString, helpSwitch);
+    QFETCH(bool, shown);
+    TestData data;
+    QVERIFY(data.app().settings.write(u"设置"_s, u"帮助提醒"_s, helpSwitch));
+    ScriptedPrompt prompt;
+    BaseListWindow window(data.app(), prompt, persons);
+    QCOMPARE(edit(window)->toolTip(),
+             shown ? u"基础信息编辑操作框,在这里输入新增或修改的内容。"_s : QString());
+    QCOMPARE(child<QPushButton>(window, u"按钮_退出编辑"_s)->toolTip(),
+             shown ? u"退出当前界面。"_s : QString());
 }
 
 QTEST_MAIN(TestBaseListWindow)

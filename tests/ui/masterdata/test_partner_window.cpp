@@ -94,6 +94,9 @@ private slots:
     void captionsFollowTheKind();
     void treeShowsEntries();
     void typingANameRegeneratesThePinyin();
+    void enterInAFieldAddsNothing();
+    void tipsOnlyWhenSwitchedOn_data();
+    void tipsOnlyWhenSwitchedOn();
     void add();
     void modifyRetiresAndRootChangesNothing();
     void remove_data();
@@ -126,7 +129,7 @@ void TestPartnerWindow::captionsFollowTheKind() {
 
     TestData data;
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, kind, PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, kind);
     window.show();
     QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(child<QLabel>(window, u"标签_主标题"_s)->text(), caption);
@@ -144,7 +147,7 @@ void TestPartnerWindow::treeShowsEntries() {
     const qint64 b = insertPartner(data.db(), kind, u"乙"_s, u"使用中"_s, u"YI"_s);
     data.db().execute(u"UPDATE 厂商 SET 全称 = '乙公司', 联系人 = '王' WHERE 厂商ID = ?"_s, {b});
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, kind, PartnerWindow::Opener::ReagentEditor);
+    PartnerWindow window(data.app(), prompt, kind);
 
     QCOMPARE(childTexts(window), (QStringList{u"乙"_s, u"甲(已停用)"_s}));
     auto* tree = child<QTreeWidget>(window, u"树型框1"_s);
@@ -166,18 +169,51 @@ void TestPartnerWindow::treeShowsEntries() {
 void TestPartnerWindow::typingANameRegeneratesThePinyin() {
     TestData data;
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier,
-                         PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier);
     setText(window, u"编辑框_名称"_s, u"罗氏诊断"_s);
     QCOMPARE(child<QLineEdit>(window, u"编辑框_拼音"_s)->text(), u"LSZD"_s);
+}
+
+void TestPartnerWindow::enterInAFieldAddsNothing() {
+    TestData data;
+    ScriptedPrompt prompt;
+    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QVariant before = data.db().scalar(u"SELECT COUNT(*) FROM 供应商"_s);
+    auto* name = child<QLineEdit>(window, u"编辑框_名称"_s);
+    name->setFocus();
+    name->setText(u"甲"_s);
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(prompt.messages.isEmpty());
+    QCOMPARE(data.db().scalar(u"SELECT COUNT(*) FROM 供应商"_s), before);
+}
+
+void TestPartnerWindow::tipsOnlyWhenSwitchedOn_data() {
+    QTest::addColumn<QString>("helpSwitch");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on") << u"打开"_s << true;
+    QTest::newRow("off") << u"关闭"_s << false;
+}
+
+void TestPartnerWindow::tipsOnlyWhenSwitchedOn() {
+    QFETCH(QString, helpSwitch);
+    QFETCH(bool, shown);
+    TestData data;
+    QVERIFY(data.app().settings.write(u"设置"_s, u"帮助提醒"_s, helpSwitch));
+    ScriptedPrompt prompt;
+    PartnerWindow window(data.app(), prompt, PartnerKind::Manufacturer);
+    QCOMPARE(child<QLineEdit>(window, u"编辑框_全称"_s)->toolTip(),
+             shown ? u"这里输入商家的全称，为选填项。"_s : QString());
+    QCOMPARE(child<QPushButton>(window, u"超级按钮_退出编辑"_s)->toolTip(),
+             shown ? u"单击退出当前窗口。"_s : QString());
 }
 
 void TestPartnerWindow::add() {
     TestData data;
     insertPartner(data.db(), PartnerKind::Supplier, u"雅培"_s);
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier,
-                         PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier);
     QSignalSpy changed(&window, &PartnerWindow::partnersChanged);
 
     setText(window, u"编辑框_名称"_s, u" 雅培 "_s);
@@ -206,7 +242,7 @@ void TestPartnerWindow::modifyRetiresAndRootChangesNothing() {
     const qint64 a = insertPartner(data.db(), kind, u"甲"_s);
     insertPartner(data.db(), kind, u"乙"_s);
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, kind, PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, kind);
     QSignalSpy changed(&window, &PartnerWindow::partnersChanged);
 
     selectEntry(window, 0);
@@ -258,7 +294,7 @@ void TestPartnerWindow::remove() {
                               kind == PartnerKind::Manufacturer ? u"厂家ID"_s : u"供应商ID"_s),
                           {id});
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, kind, PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, kind);
     QSignalSpy changed(&window, &PartnerWindow::partnersChanged);
 
     prompt.answers.enqueue(answer);
@@ -286,8 +322,7 @@ void TestPartnerWindow::importAndClearPictures() {
     const QString gone = data.root() + u"/已删除.png"_s;
     const qint64 id = insertSupplier(data.db(), u"甲"_s, {gone, QString(), tax, QString()});
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier,
-                         PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier);
 
     QVERIFY(boxHoldsPicture(window, u"图片框_税务登记证"_s));
     QVERIFY(!boxHoldsPicture(window, u"图片框_机构代码"_s));
@@ -321,8 +356,7 @@ void TestPartnerWindow::previewOfPictures() {
     const QString trading = picture(data, u"许可.png"_s);
     insertSupplier(data.db(), u"甲"_s, {QString(), QString(), QString(), trading});
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier,
-                         PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier);
 
     QTest::mouseClick(child<ClickableLabel>(window, u"图片框_机构代码"_s), Qt::LeftButton);
     QCOMPARE(prompt.messages.size(), 1);
@@ -347,8 +381,7 @@ void TestPartnerWindow::pathsCarryOverToANewSupplier() {
     const CertificatePaths paths{u"/a/1.png"_s, u"/a/2.png"_s, u"/a/3.png"_s, u"/a/4.png"_s};
     insertSupplier(data.db(), u"甲"_s, paths);
     ScriptedPrompt prompt;
-    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier,
-                         PartnerWindow::Opener::MainWindow);
+    PartnerWindow window(data.app(), prompt, PartnerKind::Supplier);
     setText(window, u"编辑框_名称"_s, u"乙"_s);
     click(window, u"超级按钮_添加记录"_s);
     QCOMPARE(prompt.lastText(), u"供应商资料添加成功！"_s);
@@ -380,7 +413,7 @@ void TestPartnerWindow::upgradesAnOldTable() {
 
     ScriptedPrompt prompt;
     {
-        PartnerWindow window(data.app(), prompt, kind, PartnerWindow::Opener::MainWindow);
+        PartnerWindow window(data.app(), prompt, kind);
         QCOMPARE(childTexts(window), (QStringList{u"甲"_s, u"乙"_s}));
     }
     QVERIFY(prompt.messages.isEmpty());
@@ -397,7 +430,7 @@ void TestPartnerWindow::upgradesAnOldTable() {
     }
 
     // The upgraded table works for the window: a new entry starts in use.
-    PartnerWindow again(data.app(), prompt, kind, PartnerWindow::Opener::MainWindow);
+    PartnerWindow again(data.app(), prompt, kind);
     setText(again, u"编辑框_名称"_s, u"丙"_s);
     click(again, u"超级按钮_添加记录"_s);
     QCOMPARE(childTexts(again), (QStringList{u"甲"_s, u"乙"_s, u"丙"_s}));

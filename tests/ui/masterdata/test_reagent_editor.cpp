@@ -165,7 +165,6 @@ void TestReagentEditor::opensOnFirstGroup() {
     QCOMPARE(root->text(0), u"试剂信息按组别显示"_s);
     QCOMPARE(root->childCount(), 2);
     QCOMPARE(tree->currentItem(), root->child(0));
-    QCOMPARE(root->child(0)->data(0, Qt::UserRole).toString(), root->child(0)->text(0));
 
     const QString group = root->child(0)->text(0);
     GridList* grid = list();
@@ -614,11 +613,14 @@ void TestReagentEditor::baseListRefillKeepsChoice() {
     pushButton(u"超级按钮_打开试剂单位"_s)->click();
     auto* window = editor_->findChild<BaseListWindow*>();
     QVERIFY(window);
-    QCOMPARE(window->opener(), BaseListWindow::Opener::ReagentEditor);
 
-    data_->db().execute(u"INSERT INTO 试剂基础设置 (FID, 内容, 序号) VALUES ('4', '支', 0)"_s);
-    emit window->openerListsChanged();
-    QCOMPARE(units->itemText(0), u"支"_s);
+    auto* edit = window->findChild<QLineEdit*>(u"编辑框_信息操作框"_s);
+    QVERIFY(edit);
+    QTest::keyClicks(edit, u"ml"_s);
+    window->findChild<QPushButton*>(u"按钮_添加记录"_s)->click();
+    QCOMPARE(prompt_.lastText(), u"〖试剂单位〗添加成功！"_s);
+    QCOMPARE(units->count(), 3);
+    QCOMPARE(units->itemText(2), u"ml"_s);
     QCOMPARE(units->currentText(), u"瓶"_s);
     window->close();
 }
@@ -639,8 +641,14 @@ void TestReagentEditor::manufacturerWindowNeedsRight() {
     QVERIFY(window);
     auto* makers = child<QComboBox>(u"组合框_生产厂家"_s);
     QCOMPARE(makers->count(), 1);
-    emit window->partnersChanged();
-    QCOMPARE(makers->count(), 2); // now every manufacturer, retired ones too
+
+    auto* name = window->findChild<QLineEdit*>(u"编辑框_名称"_s);
+    QVERIFY(name);
+    name->clear();
+    QTest::keyClicks(name, u"Roche"_s);
+    window->findChild<QPushButton*>(u"超级按钮_添加记录"_s)->click();
+    QCOMPARE(prompt_.lastText(), u"厂商资料添加成功！"_s);
+    QCOMPARE(makers->count(), 3); // now every manufacturer: the retired one and the new one too
     QCOMPARE(makers->currentData().toString(), QString::number(maker_));
     window->close();
 }
