@@ -104,7 +104,7 @@ QLineEdit* lineEdit(const QString& name, QWidget* parent) {
 QComboBox* comboBox(const QString& name, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setMinimumWidth(90);
+    c->setMinimumWidth(70);
     return c;
 }
 
@@ -221,8 +221,8 @@ void ReagentEditor::buildControls() {
     state_->addItem(retiredText, ReagentCatalog::retiredState);
     state_->addItem(inUseText, ReagentCatalog::inUseState);
     state_->setCurrentIndex(1);
-    lower_->setMinimumWidth(80);
-    upper_->setMinimumWidth(80);
+    lower_->setMinimumWidth(60);
+    upper_->setMinimumWidth(60);
     for (QPushButton* star : {openUnits_, openGroups_, openManufacturers_})
         star->setFixedWidth(26);
 
