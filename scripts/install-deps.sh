@@ -5,11 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
-  libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libicu-dev nettle-dev libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
   fonts-wqy-microhei
-  xvfb xauth
 )
 
 missing=()

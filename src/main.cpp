@@ -9,7 +9,6 @@
 #include <QCommandLineParser>
 #include <QFont>
 #include <QFontDatabase>
-#include <QMessageBox>
 
 #include <memory>
 

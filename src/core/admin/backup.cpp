@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace {
 
 const QString section = QStringLiteral("数据备份目录");
@@ -72,8 +74,13 @@ bool copyDatabase(ReagentDatabase& db, const QString& target) {
         return false;
     }
     QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::remove(target);
-    return QFile::rename(partial, target);
+    // rename() replaces an earlier backup of the same name in one step.
+    if (std::rename(QFile::encodeName(partial).constData(),
+                    QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
 }
 
 Message exitTimeBackup(ReagentDatabase& db, const SettingsFile& settings, const QString& userName,

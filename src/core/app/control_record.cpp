@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,7 +37,7 @@ ControlValues load(ReagentDatabase& db, const TextCipher& cipher) {
     if (!query.isActive() || !query.next())
         return values;
     const double days = Format::leadingNumber(cipher.decipher(query.value(0).toString()));
-    values.reminderDays = static_cast<int>(std::trunc(days));
+    values.reminderDays = static_cast<int>(std::clamp(std::trunc(days), -100000.0, 100000.0));
     values.organisationName = cipher.decipher(query.value(1).toString());
     values.organisationShortName = cipher.decipher(query.value(2).toString());
     return values;

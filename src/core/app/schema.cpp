@@ -84,10 +84,10 @@ QStringList baseListNames() {
 bool createIfEmpty(ReagentDatabase& db, const SchemaSeed& seed) {
     if (!db.isOpen())
         return false;
+    Transaction transaction(db);
+    // Checked under the write lock: two programs started together create it once.
     if (db.hasTable(QStringLiteral("试剂信息表")))
         return true;
-
-    Transaction transaction(db);
     for (const char* sql : tableStatements)
         if (!db.execute(QString::fromUtf8(sql)))
             return false;

@@ -2,15 +2,33 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
-QStringList readLines(const QString& path) {
+// The lines of the file; nothing when it exists but cannot be read, so that a write never
+// replaces a file it could not read. An older file in the Chinese code page (GBK) is read
+// as such and written back as UTF-8.
+std::optional<QStringList> readLines(const QString& path) {
     QFile file(path);
+    if (!file.exists())
+        return QStringList();
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder gbk("GB18030");
+        if (!gbk.isValid())
+            return std::nullopt;
+        text = gbk.decode(bytes);
+        if (gbk.hasError())
+            return std::nullopt;
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -45,7 +63,7 @@ SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
 
 QString SettingsFile::read(const QString& section, const QString& key) const {
     bool inSection = false;
-    for (const QString& line : readLines(path_)) {
+    for (const QString& line : readLines(path_).value_or(QStringList())) {
         const QString name = sectionOf(line);
         if (!name.isNull()) {
             inSection = name == section;
@@ -59,7 +77,17 @@ QString SettingsFile::read(const QString& section, const QString& key) const {
 }
 
 bool SettingsFile::write(const QString& section, const QString& key, const QString& value) const {
-    QStringList lines = readLines(path_);
+    // A line break or a bracket in the wrong place would change the file's structure.
+    const auto breaksLine = [](const QString& text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    };
+    if (section.isEmpty() || key.isEmpty() || breaksLine(section) || breaksLine(key) ||
+        breaksLine(value) || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')))
+        return false;
+    const std::optional<QStringList> existing = readLines(path_);
+    if (!existing)
+        return false;
+    QStringList lines = *existing;
     const QString entry = key + QLatin1Char('=') + value;
 
     qsizetype sectionStart = -1;
@@ -100,5 +128,9 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // It may hold the keys of the program's secrets.
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Startup {
@@ -40,8 +41,8 @@ void ensureBackupFolder(const SettingsFile& settings) {
 int countRun(const SettingsFile& settings) {
     const QString section = QStringLiteral("运行次数");
     const QString key = QStringLiteral("次数");
-    const int runs =
-        static_cast<int>(std::trunc(Format::leadingNumber(settings.read(section, key))));
+    const double stored = Format::leadingNumber(settings.read(section, key));
+    const int runs = static_cast<int>(std::clamp(std::trunc(stored), 0.0, 2147483646.0));
     settings.write(section, key, QString::number(runs + 1));
     return runs;
 }

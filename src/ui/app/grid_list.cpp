@@ -24,9 +24,13 @@ GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(pare
             });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
+    // A drag resizes a column many times a second; the widths are written once it rests.
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(0);
+    connect(&saveTimer_, &QTimer::timeout, this, &GridList::saveWidths);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!applyingWidths_)
-            saveWidths();
+        if (!applyingWidths_ && settings_)
+            saveTimer_.start();
     });
     connect(&model_, &GridModel::spansChanged, this, [this] {
         clearSpans();
@@ -35,8 +39,15 @@ GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(pare
     });
 }
 
+GridList::~GridList() {
+    if (saveTimer_.isActive())
+        saveWidths();
+}
+
 void GridList::setColumns(const QStringList& headers, const SettingsFile* settings,
                           const QString& listKey, const QString& defaultWidths) {
+    if (saveTimer_.isActive())
+        saveWidths();
     settings_ = nullptr;
     model_.setHeaders(headers);
     if (settings && !listKey.isEmpty()) {

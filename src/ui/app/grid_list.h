@@ -3,6 +3,7 @@
 #include "ui/app/grid_model.h"
 
 #include <QTableView>
+#include <QTimer>
 
 class SettingsFile;
 
@@ -12,6 +13,7 @@ class GridList : public QTableView {
     Q_OBJECT
 public:
     explicit GridList(const QString& objectName, QWidget* parent = nullptr);
+    ~GridList() override;
 
     GridModel& grid() { return model_; }
     const GridModel& grid() const { return model_; }
@@ -39,4 +41,5 @@ private:
     const SettingsFile* settings_ = nullptr;
     QString listKey_;
     bool applyingWidths_ = false;
+    QTimer saveTimer_;
 };

@@ -5,7 +5,9 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 void GridModel::setHeaders(const QStringList& headers) {
     beginResetModel();
     headers_ = headers;
-    alignments_.resize(headers.size(), defaultAlignment_);
+    // A new set of columns starts from the default alignment, not the last layout's.
+    defaultAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    alignments_ = QList<Qt::Alignment>(headers.size(), defaultAlignment_);
     endResetModel();
 }
 

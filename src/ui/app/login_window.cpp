@@ -91,7 +91,8 @@ LoginWindow::~LoginWindow() = default;
 
 void LoginWindow::resizeEvent(QResizeEvent* event) {
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), 5, 5);
+    // A corner ellipse of 5 by 5 pixels.
+    outline.addRoundedRect(QRectF(rect()), 2.5, 2.5);
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
     QWidget::resizeEvent(event);
 }

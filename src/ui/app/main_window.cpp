@@ -90,7 +90,10 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     pages_->setCurrentIndex(0);
     userLabel_->setText(QStringLiteral(" 当前用户：") + app_.control.organisationName +
                         QLatin1Char('[') + app_.session.userName + QLatin1Char(']'));
-    choosePage(StockIn);
+    // The first page is shown and set up; the page last chosen stays none until a label is.
+    styleLabels(pageLabels_.first());
+    attachStatusTips();
+    workPages_.first()->setUp();
     Tips::attach(hintLabel_, QStringLiteral("单击这里弹出试剂使用信息一览表"));
 }
 
@@ -295,13 +298,19 @@ void MainWindow::setUpCurrentPage() {
         return;
     pages_->setCurrentIndex(currentPage_ - 1);
     styleLabels(pageLabels_[currentPage_ - 1]);
-    if (currentPage_ == StockIn && HelpTips::enabled(app_.settings)) {
-        Tips::attach(userLabel_, QStringLiteral("单击这里弹出用户登陆密码修改窗口。"));
-        Tips::attach(timeLabel_, QStringLiteral("单击这里弹出《Marlowen》版本升级信息。"));
-        Tips::attach(hintLabel_,
-                     QStringLiteral("单击这里弹出试剂信息一览表，了解科室试剂使用情况。"));
-    }
+    if (currentPage_ == StockIn)
+        attachStatusTips();
     workPages_[currentPage_ - 1]->setUp();
+}
+
+// The status-bar tips come with the stock-in page's tips.
+void MainWindow::attachStatusTips() {
+    Tips::attachIfEnabled(
+        app_.settings, this,
+        {{userLabel_->objectName(), QStringLiteral("单击这里弹出用户登陆密码修改窗口。")},
+         {timeLabel_->objectName(), QStringLiteral("单击这里弹出《Marlowen》版本升级信息。")},
+         {hintLabel_->objectName(),
+          QStringLiteral("单击这里弹出试剂信息一览表，了解科室试剂使用情况。")}});
 }
 
 void MainWindow::toggleMaximise() {
@@ -348,6 +357,7 @@ void MainWindow::minimiseToTray() {
 
 void MainWindow::restoreFromTray() {
     placeOriginal();
+    setUpCurrentPage();
     showNormal();
     raise();
     activateWindow();
@@ -419,7 +429,7 @@ void MainWindow::layOut() {
     titleBackgrounds_[1]->setGeometry(298, 0, std::max(0, w - 399), 80);
     titleBackgrounds_[2]->setGeometry(w - 102, 0, 102, 80);
     dragStrip_->setGeometry(0, 0, std::max(0, w - 90), 35);
-    icon_->setGeometry(12, 70 - 46 - 8, 150, 45);
+    icon_->setGeometry(w - 158, 70 - 46, 150, 45);
     const int firstLabel = (w - 525) / 2;
     for (int i = 0; i < pageLabels_.size(); ++i)
         pageLabels_[i]->setGeometry(firstLabel + i * 75, 38, 75, 32);

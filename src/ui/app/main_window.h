@@ -69,6 +69,7 @@ private:
                               std::function<void()> opener);
     void styleLabels(ClickableLabel* highlighted);
     void setUpCurrentPage();
+    void attachStatusTips();
     void layOut();
     void refreshTimeLabel();
     void placeMaximised();

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 class SettingsFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -11,6 +13,10 @@ private slots:
     void writeCreatesFileSectionAndKeyReadably();
     void writeReplacesInPlaceAndKeepsOthers();
     void sameKeyInOtherSectionIsSeparate();
+    void olderChineseCodePageFileIsRead();
+    void unreadableFileIsNeverReplaced();
+    void textsThatWouldBreakTheFileAreRefused_data();
+    void textsThatWouldBreakTheFileAreRefused();
 };
 
 void SettingsFileTest::absentReadsEmpty() {
@@ -54,6 +60,67 @@ void SettingsFileTest::sameKeyInOtherSectionIsSeparate() {
     settings.write("发票单号数量", "数量", "20");
     QCOMPARE(settings.read("查询入库单数量", "数量"), QString("10"));
     QCOMPARE(settings.read("发票单号数量", "数量"), QString("20"));
+}
+
+void SettingsFileTest::olderChineseCodePageFileIsRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qmpz.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // "[设置]\r\n帮助提醒=打开\r\n" in GBK.
+    file.write(QByteArray::fromHex("5bc9e8d6c35d0d0ab0efd6facce1d0d13db4f2bfaa0d0a"));
+    file.close();
+    SettingsFile settings(path);
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+    QVERIFY(settings.write("运行次数", "次数", "3"));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+    QCOMPARE(settings.read("运行次数", "次数"), QString("3"));
+}
+
+void SettingsFileTest::unreadableFileIsNeverReplaced() {
+    if (geteuid() == 0)
+        QSKIP("the superuser reads any file");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qmpz.ini");
+    SettingsFile settings(path);
+    settings.write("设置", "帮助提醒", "打开");
+    QFile::setPermissions(path, QFile::WriteOwner);
+    QVERIFY(!settings.write("运行次数", "次数", "1"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+}
+
+void SettingsFileTest::textsThatWouldBreakTheFileAreRefused_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line break in value") << "数据备份目录"
+                                         << "路径"
+                                         << "/a\n[设置]";
+    QTest::newRow("carriage return") << "数据备份目录"
+                                     << "路径"
+                                     << "/a\r";
+    QTest::newRow("bracket in section") << "a]b"
+                                        << "k"
+                                        << "v";
+    QTest::newRow("equals in key") << "s"
+                                   << "k=1"
+                                   << "v";
+    QTest::newRow("empty key") << "s"
+                               << ""
+                               << "v";
+}
+
+void SettingsFileTest::textsThatWouldBreakTheFileAreRefused() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    SettingsFile settings(dir.filePath("qmpz.ini"));
+    settings.write("设置", "帮助提醒", "打开");
+    QVERIFY(!settings.write(section, key, value));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+    QCOMPARE(settings.read("数据备份目录", "路径"), QString());
 }
 
 QTEST_APPLESS_MAIN(SettingsFileTest)

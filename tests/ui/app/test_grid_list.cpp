@@ -24,8 +24,10 @@ void GridListTest::widthsLoadAndEveryDragIsSaved() {
     QCOMPARE(list.columnWidths(), (QList<int>{38, 68, 0}));
     // Loading alone writes nothing.
     QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString());
-    list.horizontalHeader()->resizeSection(1, 120);
-    QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString("38,120,0"));
+    // A drag is many small resizes; the list writes once it rests.
+    for (int width = 70; width <= 120; width += 10)
+        list.horizontalHeader()->resizeSection(1, width);
+    QTRY_COMPARE(data.app().settings.read("测试列表", "列宽"), QString("38,120,0"));
     QCOMPARE(
         list.grid().headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
         Qt::Alignment(Qt::AlignCenter));

@@ -41,7 +41,7 @@ void MainWindowTest::statusBarAndFirstPage() {
              QString("2015年6月30日 星期二"));
     QCOMPARE(window.findChild<QLabel*>("透明标签_底部提示信息")->toolTip(),
              QString("单击这里弹出试剂使用信息一览表"));
-    QCOMPARE(window.currentPage(), int(MainWindow::StockIn));
+    QCOMPARE(window.currentPage(), int(MainWindow::NoPage));
     QCOMPARE(window.windowStateText(), QString("最大化"));
     QCOMPARE(window.windowTitle(), QString("Marlowen3.3"));
     QCOMPARE(window.findChild<QLabel*>("标签_试剂入库")->styleSheet().contains("rgb(128, 0, 0)"),

@@ -533,8 +533,8 @@ void TestReagentEditor::pinyinCodeFollowsName() {
 void TestReagentEditor::columnDragSavesWidths() {
     openEditor();
     list()->horizontalHeader()->resizeSection(1, 150);
-    QCOMPARE(data_->app().settings.read(u"试剂信息列表"_s, u"列宽"_s),
-             u"49,150,81,79,35,70,77,171,114,58,41,26,41"_s);
+    QTRY_COMPARE(data_->app().settings.read(u"试剂信息列表"_s, u"列宽"_s),
+                 u"49,150,81,79,35,70,77,171,114,58,41,26,41"_s);
     editor_.reset();
     openEditor();
     QCOMPARE(list()->columnWidth(1), 150);
