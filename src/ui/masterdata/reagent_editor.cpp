@@ -362,8 +362,8 @@ void ReagentEditor::buildControls() {
     connect(modifyButton_, &QPushButton::clicked, this, &ReagentEditor::modify);
     connect(copyButton_, &QPushButton::clicked, this, &ReagentEditor::copyReagent);
     connect(deleteButton_, &QPushButton::clicked, this, &ReagentEditor::deleteReagent);
-    connect(lowerButton_, &QPushButton::clicked, this, &ReagentEditor::setAllLowerLimits);
-    connect(upperButton_, &QPushButton::clicked, this, &ReagentEditor::setAllUpperLimits);
+    connect(lowerButton_, &QPushButton::clicked, this, [this] { setAllLimits(Limit::Lower); });
+    connect(upperButton_, &QPushButton::clicked, this, [this] { setAllLimits(Limit::Upper); });
     connect(clearLimitsButton_, &QPushButton::clicked, this, &ReagentEditor::clearAllLimits);
     connect(exitButton_, &QPushButton::clicked, this, &QDialog::close);
     connect(openUnits_, &QPushButton::clicked, this, [this] { openBaseList(4); });
@@ -798,52 +798,35 @@ QList<qint64> ReagentEditor::listedIds() const {
     return ids;
 }
 
-void ReagentEditor::setAllLowerLimits() {
-    const std::optional<QString> typed = prompt_.input(
-        {QStringLiteral("试剂下限值设置窗口"), QStringLiteral("请输入你想设置的试剂下限值"),
-         QStringLiteral("1"), Prompt::InputKind::Decimal});
+void ReagentEditor::setAllLimits(Limit limit) {
+    const bool upper = limit == Limit::Upper;
+    // "上" or "下": the two commands differ in that word, their start value and number kind.
+    const QString bound = upper ? QStringLiteral("上") : QStringLiteral("下");
+    const std::optional<QString> typed =
+        prompt_.input({QStringLiteral("试剂") + bound + QStringLiteral("限值设置窗口"),
+                       QStringLiteral("请输入你想设置的试剂") + bound + QStringLiteral("限值"),
+                       upper ? QStringLiteral("10") : QStringLiteral("1"),
+                       upper ? Prompt::InputKind::Integer : Prompt::InputKind::Decimal});
     if (!typed)
         return;
     const double value = Format::leadingNumber(*typed);
     const QString shown = Format::plainNumber(value);
-    if (prompt_.show(QStringLiteral("所有试剂下限值将设置为:〖") + shown +
-                         QStringLiteral("〗,你确定本次操作吗?"),
+    if (prompt_.show(QStringLiteral("所有试剂") + bound + QStringLiteral("限值将设置为:〖") +
+                         shown + QStringLiteral("〗,你确定本次操作吗?"),
                      MessageIcon::Information, Titles::friendlyAscii,
                      MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    if (!ReagentCatalog::setLowerLimits(*db_, listedIds(), value)) {
-        prompt_.show(QStringLiteral("试剂下限值设置失败!"), MessageIcon::Information,
-                     Titles::friendlyAscii);
+    const bool saved = upper ? ReagentCatalog::setUpperLimits(*db_, listedIds(), value)
+                             : ReagentCatalog::setLowerLimits(*db_, listedIds(), value);
+    if (!saved) {
+        prompt_.show(QStringLiteral("试剂") + bound + QStringLiteral("限值设置失败!"),
+                     MessageIcon::Information, Titles::friendlyAscii);
         return;
     }
     for (int row = 0; row < list_->dataRowCount(); ++row)
-        list_->grid().setText(row, LowerColumn, shown);
-    prompt_.show(QStringLiteral("试剂下限值设置成功!"), MessageIcon::Information,
-                 Titles::friendlyAscii);
-}
-
-void ReagentEditor::setAllUpperLimits() {
-    const std::optional<QString> typed = prompt_.input(
-        {QStringLiteral("试剂上限值设置窗口"), QStringLiteral("请输入你想设置的试剂上限值"),
-         QStringLiteral("10"), Prompt::InputKind::Integer});
-    if (!typed)
-        return;
-    const double value = Format::leadingNumber(*typed);
-    const QString shown = Format::plainNumber(value);
-    if (prompt_.show(QStringLiteral("所有试剂上限值将设置为:〖") + shown +
-                         QStringLiteral("〗,你确定本次操作吗?"),
-                     MessageIcon::Information, Titles::friendlyAscii,
-                     MessageButtons::YesNo) != MessageAnswer::Yes)
-        return;
-    if (!ReagentCatalog::setUpperLimits(*db_, listedIds(), value)) {
-        prompt_.show(QStringLiteral("试剂上限值设置失败!"), MessageIcon::Information,
-                     Titles::friendlyAscii);
-        return;
-    }
-    for (int row = 0; row < list_->dataRowCount(); ++row)
-        list_->grid().setText(row, UpperColumn, shown);
-    prompt_.show(QStringLiteral("试剂上限值设置成功!"), MessageIcon::Information,
-                 Titles::friendlyAscii);
+        list_->grid().setText(row, upper ? UpperColumn : LowerColumn, shown);
+    prompt_.show(QStringLiteral("试剂") + bound + QStringLiteral("限值设置成功!"),
+                 MessageIcon::Information, Titles::friendlyAscii);
 }
 
 void ReagentEditor::clearAllLimits() {

@@ -52,8 +52,8 @@ private:
     void addOrSave();
     void copyReagent();
     void deleteReagent();
-    void setAllLowerLimits();
-    void setAllUpperLimits();
+    enum class Limit { Lower, Upper };
+    void setAllLimits(Limit limit);
     void clearAllLimits();
     QList<qint64> listedIds() const;
 
