@@ -135,16 +135,21 @@ bool exchange(ReagentDatabase& db, qint64 listId, qint64 firstId, qint64 secondI
     if (!ids.contains(firstId) || !ids.contains(secondId))
         return false;
 
+    if (!numbered) {
+        // One statement numbers the whole list 1..n in the order it is shown.
+        if (!db.execute(QStringLiteral(
+                            "UPDATE 试剂基础设置 SET 序号 = (SELECT ranked.n FROM (SELECT "
+                            "试剂基础设置ID AS id, ROW_NUMBER() OVER (ORDER BY 序号 IS NULL, 序号, "
+                            "试剂基础设置ID) AS n FROM 试剂基础设置 WHERE FID = ?) AS ranked "
+                            "WHERE ranked.id = 试剂基础设置.试剂基础设置ID) WHERE FID = ?"),
+                        {fidOf(listId), fidOf(listId)}))
+            return false;
+        orders.clear();
+        for (int i = 0; i < ids.size(); ++i)
+            orders.insert(ids[i], i + 1);
+    }
     const QString setOrder =
         QStringLiteral("UPDATE 试剂基础设置 SET 序号 = ? WHERE 试剂基础设置ID = ?");
-    if (!numbered) {
-        orders.clear();
-        for (int i = 0; i < ids.size(); ++i) {
-            if (!db.execute(setOrder, {i + 1, ids[i]}))
-                return false;
-            orders.insert(ids[i], i + 1);
-        }
-    }
     return db.execute(setOrder, {orders.value(secondId), firstId}) &&
            db.execute(setOrder, {orders.value(firstId), secondId}) && transaction.commit();
 }

@@ -3,6 +3,7 @@
 #include "core/app/reagent_database.h"
 #include "core/app/schema_upgrade.h"
 #include "core/app/transaction.h"
+#include "core/masterdata/unused_row_removal.h"
 
 #include <QSqlQuery>
 
@@ -164,26 +165,7 @@ Message deleteQuestion(const QString& itemText) {
 
 Outcome remove(ReagentDatabase& db, PartnerKind kind, qint64 id, const QString& itemText) {
     const Table t = tableOf(kind);
-    const QString quoted = QStringLiteral("〖") + itemText + QStringLiteral("〗");
-    const Message failed{quoted + QStringLiteral("删除失败！"), MessageIcon::Information,
-                         Titles::friendlyShort};
-
-    // The guard and the delete see the same rows: a movement recorded in between cannot
-    // slip past the check.
-    Transaction transaction(db);
-    const QVariant uses = db.scalar(
-        QStringLiteral("SELECT count(*) FROM 试剂变动 WHERE %1 = ?").arg(t.movementColumn), {id});
-    if (!uses.isValid())
-        return Outcome::refused(failed);
-    if (uses.toLongLong() > 0)
-        return Outcome::refused({quoted + QStringLiteral("的") + t.usedWord +
-                                     QStringLiteral("信息已被使用,不能对期进行删除操作！"),
-                                 MessageIcon::Exclamation, Titles::friendlyFullWidth});
-    if (!db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.table, t.key), {id}) ||
-        !transaction.commit())
-        return Outcome::refused(failed);
-    return Outcome::success(
-        {quoted + QStringLiteral("删除成功！"), MessageIcon::Information, Titles::friendlyShort});
+    return removeUnlessMoved(db, {t.table, t.key, t.movementColumn, t.usedWord, id, itemText});
 }
 
 } // namespace Partners

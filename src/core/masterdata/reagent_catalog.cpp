@@ -4,6 +4,7 @@
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
 #include "core/masterdata/base_lists.h"
+#include "core/masterdata/unused_row_removal.h"
 
 #include <QSqlQuery>
 
@@ -237,24 +238,8 @@ SaveOutcome add(ReagentDatabase& db, const Entry& entry, qint64* newId) {
 }
 
 Outcome remove(ReagentDatabase& db, qint64 id, const QString& name) {
-    Transaction t(db);
-    const Outcome failed =
-        Outcome::refused({QStringLiteral("〖") + name + QStringLiteral("〗删除失败！"),
-                          MessageIcon::Information, Titles::friendlyShort});
-    const QVariant moved =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM 试剂变动 WHERE 试剂ID = ?"), {id});
-    if (!moved.isValid())
-        return failed;
-    if (moved.toLongLong() > 0)
-        return Outcome::refused({QStringLiteral("〖") + name +
-                                     QStringLiteral("〗的试剂信息已被使用,不能对期进行删除操作！"),
-                                 MessageIcon::Exclamation, Titles::friendlyFullWidth});
-
-    QSqlQuery q = db.run(QStringLiteral("DELETE FROM 试剂信息表 WHERE 试剂ID = ?"), {id});
-    if (q.isActive() && q.numRowsAffected() == 1 && t.commit())
-        return Outcome::success({QStringLiteral("〖") + name + QStringLiteral("〗删除成功！"),
-                                 MessageIcon::Information, Titles::friendlyShort});
-    return failed;
+    return removeUnlessMoved(db, {QStringLiteral("试剂信息表"), QStringLiteral("试剂ID"),
+                                  QStringLiteral("试剂ID"), QStringLiteral("试剂"), id, name});
 }
 
 bool setLowerLimits(ReagentDatabase& db, const QList<qint64>& ids, double value) {
