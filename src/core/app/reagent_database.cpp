@@ -104,3 +104,8 @@ bool ReagentDatabase::hasColumn(const QString& table, const QString& column) {
 bool ReagentDatabase::hasTable(const QString& table) {
     return connection().tables().contains(table);
 }
+
+QString ReagentDatabase::forUpdate() const {
+    return connection().driverName() == QLatin1String("QSQLITE") ? QString()
+                                                                 : QStringLiteral(" FOR UPDATE");
+}

@@ -34,6 +34,11 @@ public:
     bool hasColumn(const QString& table, const QString& column);
     bool hasTable(const QString& table);
 
+    // Appended to a SELECT inside a transaction that reads rows it is about to change: on
+    // engines that lock rows it locks them (" FOR UPDATE"); where the transaction already
+    // holds the write lock from its start (SQLite) it is empty.
+    QString forUpdate() const;
+
     // Closes this connection and opens it again on the same file, as after a restore.
     bool reopen();
 

@@ -1,6 +1,7 @@
 #include "core/masterdata/reagent_catalog.h"
 
 #include "core/app/formats.h"
+#include "core/app/like_pattern.h"
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
 #include "core/masterdata/base_lists.h"
@@ -150,9 +151,9 @@ QStringList groups(ReagentDatabase& db) {
 }
 
 QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter) {
-    QString sql =
-        reagentColumns + QStringLiteral(" WHERE UPPER(COALESCE(r.拼音代码, '')) LIKE UPPER(?)");
-    QVariantList values{QLatin1Char('%') + filter.pinyin + QLatin1Char('%')};
+    QString sql = reagentColumns + QStringLiteral(" WHERE ") +
+                  LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')"));
+    QVariantList values{LikePattern::contains(filter.pinyin)};
     if (filter.group) {
         sql += QStringLiteral(" AND r.组别 = ?");
         values.append(*filter.group);
