@@ -65,6 +65,10 @@ QSqlDatabase ReagentDatabase::connection() const {
 }
 
 QSqlQuery ReagentDatabase::run(const QString& sql, const QVariantList& values) {
+    if (refusingGuards_ > 0) {
+        lastError_ = QStringLiteral("the transaction could not start; nothing was run");
+        return QSqlQuery();
+    }
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {

@@ -43,9 +43,15 @@ public:
     bool reopen();
 
 private:
+    friend class Transaction;
+
     bool open();
 
     QString filePath_;
     QString connectionName_;
     QString lastError_;
+    // Set by a Transaction guard that could not start: until it is gone every statement is
+    // refused, so an action can never carry on in autocommit after a failed start.
+    int refusingGuards_ = 0;
+    bool inTransaction_ = false;
 };

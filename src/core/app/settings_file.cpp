@@ -1,34 +1,58 @@
 #include "core/app/settings_file.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// The lines of the file; nothing when it exists but cannot be read, so that a write never
-// replaces a file it could not read. An older file in the Chinese code page (GBK) is read
-// as such and written back as UTF-8.
-std::optional<QStringList> readLines(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return QStringList();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
+// Decodes the file's bytes. Files are UTF-8; an older file in the Chinese code page (GBK)
+// is read as such and written back as UTF-8. A stray undecodable byte costs only its own
+// character (a replacement character), never the whole file.
+QString decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder gbk("GB18030");
-        if (!gbk.isValid())
-            return std::nullopt;
-        text = gbk.decode(bytes);
-        if (gbk.hasError())
-            return std::nullopt;
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    // GBK text read as UTF-8 fails on nearly every Chinese character; UTF-8 text with a
+    // damaged byte still decodes most of its Chinese characters.
+    const auto count = [](const QString& t, auto predicate) {
+        return std::count_if(t.cbegin(), t.cend(), predicate);
+    };
+    const auto replaced = count(text, [](QChar c) { return c == QChar::ReplacementCharacter; });
+    const auto decodedWide =
+        count(text, [](QChar c) { return c.unicode() > 0x7F && c != QChar::ReplacementCharacter; });
+    if (decodedWide > replaced)
+        return text;
+    QStringDecoder gbk("GB18030");
+    return gbk.isValid() ? gbk.decode(bytes) : text;
+}
+
+// The lines of the file; nothing when it exists but cannot be read, so that a write never
+// replaces a file it could not read. Only "no such file" means an empty file: while another
+// program replaces the file it may look absent to an existence test, never to open().
+std::optional<QStringList> readLines(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<QStringList>(QStringList()) : std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
     }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QString text = decode(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -84,6 +108,12 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
     if (section.isEmpty() || key.isEmpty() || breaksLine(section) || breaksLine(key) ||
         breaksLine(value) || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')))
         return false;
+    // Another program may be changing the file at the same moment: without the lock, both
+    // would read the same old lines and the later save would drop the other's change.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+        return false;
     const std::optional<QStringList> existing = readLines(path_);
     if (!existing)
         return false;
@@ -127,7 +157,14 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    // A full disk fails the flush, not the write into the buffer; committing then would put
+    // an empty or cut file in place of the settings.
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit())
         return false;
     // It may hold the keys of the program's secrets.

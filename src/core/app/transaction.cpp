@@ -13,27 +13,41 @@ bool isSqlite(ReagentDatabase& db) {
 Transaction::Transaction(ReagentDatabase& db) : db_(db) {
     // SQLite: take the write lock at the start, so a transaction that reads and then
     // writes waits for another writer (busy timeout) instead of failing half-way.
-    active_ = isSqlite(db_) ? db_.execute(QStringLiteral("BEGIN IMMEDIATE"))
-                            : db_.connection().transaction();
+    if (!db_.inTransaction_)
+        active_ = isSqlite(db_) ? db_.execute(QStringLiteral("BEGIN IMMEDIATE"))
+                                : db_.connection().transaction();
+    if (active_) {
+        db_.inTransaction_ = true;
+        return;
+    }
+    refusing_ = true;
+    ++db_.refusingGuards_;
 }
 
 Transaction::~Transaction() {
+    if (refusing_)
+        --db_.refusingGuards_;
     if (!active_)
         return;
     if (isSqlite(db_))
         db_.execute(QStringLiteral("ROLLBACK"));
     else
         db_.connection().rollback();
+    end();
 }
 
 bool Transaction::commit() {
     if (!active_)
         return false;
+    bool committed =
+        isSqlite(db_) ? db_.execute(QStringLiteral("COMMIT")) : db_.connection().commit();
+    if (!committed && isSqlite(db_))
+        db_.execute(QStringLiteral("ROLLBACK"));
+    end();
+    return committed;
+}
+
+void Transaction::end() {
     active_ = false;
-    if (!isSqlite(db_))
-        return db_.connection().commit();
-    if (db_.execute(QStringLiteral("COMMIT")))
-        return true;
-    db_.execute(QStringLiteral("ROLLBACK"));
-    return false;
+    db_.inTransaction_ = false;
 }

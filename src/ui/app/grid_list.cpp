@@ -2,6 +2,7 @@
 
 #include "core/app/column_widths.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(parent) {
@@ -24,9 +25,11 @@ GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(pare
             });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
-    // A drag resizes a column many times a second; the widths are written once it rests.
+    // A drag resizes a column many times a second; the widths are written once it rests
+    // (no change for a moment) or the mouse is released, not on every step.
     saveTimer_.setSingleShot(true);
-    saveTimer_.setInterval(0);
+    saveTimer_.setInterval(400);
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(&saveTimer_, &QTimer::timeout, this, &GridList::saveWidths);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!applyingWidths_ && settings_)
@@ -37,6 +40,15 @@ GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(pare
         for (const GridModel::Span& s : model_.spans())
             setSpan(s.row, s.column, s.rowCount, s.columnCount);
     });
+}
+
+bool GridList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == horizontalHeader()->viewport() &&
+        saveTimer_.isActive()) {
+        saveTimer_.stop();
+        saveWidths();
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 GridList::~GridList() {

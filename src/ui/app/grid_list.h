@@ -34,6 +34,9 @@ signals:
     void currentRowChanged(int row);
     void rowDoubleClicked(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void saveWidths();
 

@@ -36,6 +36,23 @@ void GridModel::removeDataRow(int row) {
     rows_.removeAt(row);
     colours_.removeAt(row);
     endRemoveRows();
+    // Merged cells move with their rows: a span below the removed row moves up, a span over
+    // it loses that row, and a span left with a single cell is no merge any more.
+    bool spansMoved = false;
+    for (qsizetype i = spans_.size() - 1; i >= 0; --i) {
+        Span& span = spans_[i];
+        if (row < span.row) {
+            --span.row;
+        } else if (row < span.row + span.rowCount) {
+            if (--span.rowCount * span.columnCount <= 1)
+                spans_.removeAt(i);
+        } else {
+            continue;
+        }
+        spansMoved = true;
+    }
+    if (spansMoved)
+        emit spansChanged();
 }
 
 void GridModel::clearRows() {

@@ -1,10 +1,33 @@
 #include "core/app/settings_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+namespace {
+
+// A second program writing the settings file at the same time as the test: this test
+// binary started again with these variables set.
+const char* const writerPath = "MARLOWEN_TEST_SETTINGS_WRITER";
+const char* const writerSection = "MARLOWEN_TEST_SETTINGS_SECTION";
+constexpr int keysPerWriter = 150;
+
+int writeKeysAsSecondProgram() {
+    SettingsFile settings(qEnvironmentVariable(writerPath));
+    const QString section = qEnvironmentVariable(writerSection);
+    for (int i = 0; i < keysPerWriter; ++i)
+        if (!settings.write(section, QStringLiteral("键%1").arg(i), QString::number(i)))
+            return 1;
+    return 0;
+}
+
+} // namespace
 
 class SettingsFileTest : public QObject {
     Q_OBJECT
@@ -15,6 +38,9 @@ private slots:
     void sameKeyInOtherSectionIsSeparate();
     void olderChineseCodePageFileIsRead();
     void unreadableFileIsNeverReplaced();
+    void fullDiskKeepsTheOldFile();
+    void twoProgramsKeepEachOthersKeys();
+    void undecodableByteCostsOnlyItself();
     void textsThatWouldBreakTheFileAreRefused_data();
     void textsThatWouldBreakTheFileAreRefused();
 };
@@ -90,6 +116,71 @@ void SettingsFileTest::unreadableFileIsNeverReplaced() {
     QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
 }
 
+void SettingsFileTest::fullDiskKeepsTheOldFile() {
+    QTemporaryDir dir;
+    const QByteArray small = QFile::encodeName(dir.path());
+    if (mount("tmpfs", small.constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("a small file system needs the right to mount one");
+    const auto unmount = qScopeGuard([&] { umount(small.constData()); });
+
+    const QString path = dir.filePath("qmpz.ini");
+    SettingsFile settings(path);
+    QVERIFY(settings.write("运行次数", "次数", "7"));
+    QVERIFY(settings.write("数据备份目录", "路径", "/srv/备份"));
+    QFile filler(dir.filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+
+    QVERIFY(!settings.write("入库试剂信息列表", "列宽", QString(3000, QLatin1Char('9'))));
+    QCOMPARE(settings.read("运行次数", "次数"), QString("7"));
+    QCOMPARE(settings.read("数据备份目录", "路径"), QString("/srv/备份"));
+    QCOMPARE(settings.read("入库试剂信息列表", "列宽"), QString());
+}
+
+void SettingsFileTest::twoProgramsKeepEachOthersKeys() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qmpz.ini");
+    SettingsFile settings(path);
+    QVERIFY(settings.write("运行次数", "次数", "5"));
+
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(writerPath, path);
+    env.insert(writerSection, "另一程序");
+    other.setProcessEnvironment(env);
+    other.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(other.waitForStarted());
+    // While the other program replaces the file again and again, a read here must never
+    // find it missing or empty, and neither program's writes may be lost.
+    for (int i = 0; i < keysPerWriter; ++i) {
+        QVERIFY(settings.write("本程序", QStringLiteral("键%1").arg(i), QString::number(i)));
+        QCOMPARE(settings.read("运行次数", "次数"), QString("5"));
+    }
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitCode(), 0);
+    for (const QString section : {QStringLiteral("本程序"), QStringLiteral("另一程序")})
+        for (int i = 0; i < keysPerWriter; ++i)
+            QCOMPARE(settings.read(section, QStringLiteral("键%1").arg(i)), QString::number(i));
+}
+
+void SettingsFileTest::undecodableByteCostsOnlyItself() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qmpz.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[运行次数]\n次数=4\n[数据备份目录]\n路径=/srv/\xff备份\n[设置]\n帮助提醒=打开\n");
+    file.close();
+    SettingsFile settings(path);
+    QCOMPARE(settings.read("运行次数", "次数"), QString("4"));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+    QVERIFY(settings.write("运行次数", "次数", "5"));
+    QCOMPARE(settings.read("运行次数", "次数"), QString("5"));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+}
+
 void SettingsFileTest::textsThatWouldBreakTheFileAreRefused_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -123,5 +214,11 @@ void SettingsFileTest::textsThatWouldBreakTheFileAreRefused() {
     QCOMPARE(settings.read("数据备份目录", "路径"), QString());
 }
 
-QTEST_APPLESS_MAIN(SettingsFileTest)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(writerPath))
+        return writeKeysAsSecondProgram();
+    QCoreApplication app(argc, argv);
+    SettingsFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_settings_file.moc"

@@ -1,4 +1,6 @@
 #include "core/app/transaction.h"
+#include "core/masterdata/base_lists.h"
+#include "core/masterdata/reagent_catalog.h"
 #include "test_data.h"
 
 #include <QTest>
@@ -10,6 +12,8 @@ class TransactionTest : public QObject {
 private slots:
     void commitKeepsLeavingRollsBack();
     void writerWaitsForTheOpenTransaction();
+    void nestedTransactionRunsNothing();
+    void actionsStopWhenTheLockStaysTaken();
 };
 
 void TransactionTest::commitKeepsLeavingRollsBack() {
@@ -51,6 +55,50 @@ void TransactionTest::writerWaitsForTheOpenTransaction() {
     QVERIFY(written);
     QCOMPARE(data.db().scalar("SELECT group_concat(名称) FROM 厂商 ORDER BY 厂商ID").toString(),
              QString("甲,乙"));
+}
+
+void TransactionTest::nestedTransactionRunsNothing() {
+    TestData data;
+    ReagentDatabase& db = data.db();
+    Transaction outer(db);
+    QVERIFY(outer.active());
+    QVERIFY(db.execute("INSERT INTO 厂商 (名称) VALUES ('甲')"));
+    {
+        Transaction inner(db);
+        QVERIFY(!inner.active());
+        // An inner commit would end the outer transaction on some engines: refuse instead.
+        QVERIFY(!db.execute("INSERT INTO 厂商 (名称) VALUES ('乙')"));
+        QVERIFY(!inner.commit());
+    }
+    QVERIFY(db.execute("INSERT INTO 厂商 (名称) VALUES ('丙')"));
+    QVERIFY(outer.commit());
+    QCOMPARE(db.scalar("SELECT group_concat(名称) FROM 厂商 ORDER BY 厂商ID").toString(),
+             QString("甲,丙"));
+}
+
+void TransactionTest::actionsStopWhenTheLockStaysTaken() {
+    TestData data;
+    ReagentDatabase& db = data.db();
+    const qint64 reagent = db.insertReturningKey(
+        "INSERT INTO 试剂信息表 (试剂名称, 停用) VALUES ('总蛋白', '1') RETURNING 试剂ID");
+    QVERIFY(db.execute("PRAGMA busy_timeout = 200"));
+
+    // Another program holds the write lock past the busy timeout and meanwhile records a
+    // movement of the reagent.
+    ReagentDatabase other(data.app().dataDirectory.databasePath(), "另一程序");
+    QVERIFY(other.execute("BEGIN IMMEDIATE"));
+    QVERIFY(other.execute("INSERT INTO 试剂变动 (变动标志, 试剂ID) VALUES ('1', ?)", {reagent}));
+
+    const Outcome removal = ReagentCatalog::remove(db, reagent, "总蛋白");
+    QVERIFY(!removal.ok);
+    QCOMPARE(removal.message.text, QString("〖总蛋白〗删除失败！"));
+    const Outcome addition = BaseLists::add(db, 4, "单位", "盒");
+    QVERIFY(!addition.ok);
+    QCOMPARE(addition.message.text, QString("〖单位〗添加失败！"));
+
+    QVERIFY(other.execute("COMMIT"));
+    QCOMPARE(db.scalar("SELECT count(*) FROM 试剂信息表").toInt(), 1);
+    QCOMPARE(db.scalar("SELECT count(*) FROM 试剂基础设置 WHERE FID = '4'").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TransactionTest)

@@ -127,6 +127,12 @@ void TestReagentCatalog::filters_data() {
                                        << "*" << inUse << QStringList{u"总蛋白"_s, u"总胆红素"_s};
     QTest::newRow("quote in filter") << "Z'"
                                      << "*" << all << QStringList{};
+    QTest::newRow("underscore is no wildcard") << "_"
+                                               << "*" << all << QStringList{};
+    QTest::newRow("percent is no wildcard") << "Z%B"
+                                            << "*" << all << QStringList{};
+    QTest::newRow("backslash is no escape") << "\\"
+                                            << "*" << all << QStringList{};
     QTest::newRow("unknown group") << "" << u"免疫"_s << all << QStringList{};
 }
 

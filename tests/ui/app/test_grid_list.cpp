@@ -11,6 +11,7 @@ private slots:
     void wrongCountFallsBackToDefault();
     void zeroWidthStaysHiddenNextTime();
     void cellsCarryColourAndAlignment();
+    void spansMoveWithRemovedRows();
 };
 
 namespace {
@@ -24,9 +25,12 @@ void GridListTest::widthsLoadAndEveryDragIsSaved() {
     QCOMPARE(list.columnWidths(), (QList<int>{38, 68, 0}));
     // Loading alone writes nothing.
     QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString());
-    // A drag is many small resizes; the list writes once it rests.
-    for (int width = 70; width <= 120; width += 10)
+    // A drag is many small resizes with events in between; the list writes once it rests.
+    for (int width = 70; width <= 120; width += 1) {
         list.horizontalHeader()->resizeSection(1, width);
+        QTest::qWait(5);
+    }
+    QCOMPARE(data.app().settings.read("测试列表", "列宽"), QString());
     QTRY_COMPARE(data.app().settings.read("测试列表", "列宽"), QString("38,120,0"));
     QCOMPARE(
         list.grid().headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
@@ -69,6 +73,26 @@ void GridListTest::cellsCarryColourAndAlignment() {
     QCOMPARE(list.currentRow(), 1);
     list.grid().removeDataRow(0);
     QCOMPARE(list.grid().text(0, 1), QString("白蛋白"));
+}
+
+void GridListTest::spansMoveWithRemovedRows() {
+    GridList list("高级表格_测试");
+    list.setColumns(headers);
+    list.grid().setRows({{"1", "a", ""}, {"2", "b", ""}, {"3", "c", ""}, {"合计", "", ""}});
+    list.grid().addSpan({1, 1, 2, 1});
+    list.grid().addSpan({3, 0, 1, 3});
+
+    list.grid().removeDataRow(0);
+    // The totals line keeps its merge on its own row, and the two-row merge moved up.
+    QCOMPARE(list.rowSpan(0, 1), 2);
+    QCOMPARE(list.columnSpan(2, 0), 3);
+    QCOMPARE(list.columnSpan(3, 0), 1);
+
+    list.grid().removeDataRow(1);
+    // A merge left with one cell is no merge.
+    QCOMPARE(list.rowSpan(0, 1), 1);
+    QCOMPARE(list.grid().spans().size(), 1);
+    QCOMPARE(list.columnSpan(1, 0), 3);
 }
 
 QTEST_MAIN(GridListTest)
