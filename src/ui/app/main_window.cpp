@@ -17,6 +17,7 @@
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
 #include "ui/masterdata/reagent_editor.h"
+#include "ui/stock/stock_in_page.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -77,7 +78,13 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
         {QStringLiteral("页面_试剂采购"), QStringLiteral("试剂采购")},
         {QStringLiteral("页面_报表查询"), QStringLiteral("报表查询")}};
     for (const auto& [name, title] : pageNames) {
-        auto* page = new WorkPage(name, pages_);
+        WorkPage* page = name == QStringLiteral("页面_试剂入库")
+                             ? new StockInPage(app_, prompt_, *db_, pages_)
+                             : new WorkPage(name, pages_);
+        connect(page, &WorkPage::suppliersRequested, this,
+                [this] { openPartners(PartnerKind::Supplier); });
+        connect(page, &WorkPage::reagentEditorRequested, this, &MainWindow::openReagentEditor);
+        connect(page, &WorkPage::baseListRequested, this, &MainWindow::openBaseLists);
         workPages_.append(page);
         pages_->addTab(page, title);
     }
@@ -224,7 +231,7 @@ void MainWindow::buildMenu() {
     addGuardedAction(masterData, QStringLiteral("基础字段设置"), Right::BaseLists,
                      [this] { openBaseLists(0); });
     addGuardedAction(masterData, QStringLiteral("试剂信息编辑"), Right::ReagentEditor,
-                     [this] { openModal(new ReagentEditor(app_, prompt_, this)); });
+                     [this] { openReagentEditor(); });
 
     QMenu* tools = settingsMenu_->addMenu(QStringLiteral("辅助工具"));
     tools->setObjectName(QStringLiteral("菜单_辅助工具"));
@@ -262,6 +269,13 @@ void MainWindow::openPartners(PartnerKind kind) {
 void MainWindow::openBaseLists(int preselectedList) {
     auto* window = new BaseListWindow(app_, prompt_, preselectedList, this);
     connect(window, &BaseListWindow::openerListsChanged, this, &MainWindow::refillMasterData);
+    openModal(window);
+}
+
+void MainWindow::openReagentEditor() {
+    auto* window = new ReagentEditor(app_, prompt_, this);
+    // The editor tells nothing of its changes: the pages refill once it is closed.
+    connect(window, &QDialog::finished, this, &MainWindow::refillMasterData);
     openModal(window);
 }
 
@@ -320,7 +334,14 @@ void MainWindow::toggleMaximise() {
         placeOriginal();
     else
         placeMaximised();
-    setUpCurrentPage();
+    layOutCurrentPage();
+}
+
+// A new size lays the page out again; it never runs the page's set-up, which would throw
+// away what the user has typed.
+void MainWindow::layOutCurrentPage() {
+    if (WorkPage* current = page(static_cast<Page>(currentPage_)))
+        current->layOut();
 }
 
 void MainWindow::placeMaximised() {
@@ -357,7 +378,7 @@ void MainWindow::minimiseToTray() {
 
 void MainWindow::restoreFromTray() {
     placeOriginal();
-    setUpCurrentPage();
+    layOutCurrentPage();
     showNormal();
     raise();
     activateWindow();

@@ -51,6 +51,7 @@ public:
     // preselectedList 0 keeps the list chosen last.
     void openPartners(PartnerKind kind);
     void openBaseLists(int preselectedList);
+    void openReagentEditor();
 
 signals:
     // The program is to end with exit code 0; the window is already closed.
@@ -69,6 +70,7 @@ private:
                               std::function<void()> opener);
     void styleLabels(ClickableLabel* highlighted);
     void setUpCurrentPage();
+    void layOutCurrentPage();
     void attachStatusTips();
     void layOut();
     void refreshTimeLabel();

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class ReagentDatabase;
+
+// What the stock-in page offers to choose from: the reagents of the search list, the
+// suppliers and storage places, and the price a chosen reagent was last received at.
+namespace StockInSearch {
+
+// One row of the search list: a catalogue entry with its manufacturer's name.
+struct Reagent {
+    qint64 id = 0;
+    QString pinyinCode;
+    QString name;
+    QString specification;
+    QString unit;
+    QString group;
+    QString approvalNumber;
+    QString manufacturerName; // empty when the manufacturer no longer exists
+    QString manufacturerId;   // 厂商ID as the catalogue keeps it (text)
+    QString barCode;
+};
+
+struct Supplier {
+    qint64 id = 0;
+    QString name;
+};
+
+// What a typed search text looks for, by its first character (full-width read as
+// half-width): a non-ASCII character the name, a digit the bar code, a letter the pinyin
+// code; anything else nothing.
+enum class SearchClass { None, Name, BarCode, Pinyin };
+
+// The typed text without blanks (ASCII and full-width) and with full-width characters read
+// as their ASCII forms: what is searched for and what an exact match is compared with.
+QString normalised(const QString& typed);
+SearchClass classify(const QString& normalisedText);
+// "试剂名称", "条形码" or "拼音代码".
+QString className(SearchClass searchClass);
+// The field of a reagent a search class compares.
+QString keyOf(const Reagent& reagent, SearchClass searchClass);
+
+// The restriction of the search to a supplier's reagents of the last year.
+struct Restriction {
+    bool on = false;
+    std::optional<qint64> supplierId; // none chosen: nothing is found
+};
+
+// Reagents in use whose field of the class contains the text (letter case ignored),
+// limited by the restriction; ordered by pinyin code.
+QList<Reagent> search(ReagentDatabase& db, const QString& normalisedText, SearchClass searchClass,
+                      const Restriction& restriction, const QDate& today);
+// The row whose key field equals the text, ignoring case, blanks and character width.
+std::optional<int> exactMatch(const QList<Reagent>& reagents, SearchClass searchClass,
+                              const QString& typed);
+
+// Every reagent, retired ones too; or those of one group.
+QList<Reagent> all(ReagentDatabase& db);
+QList<Reagent> ofGroup(ReagentDatabase& db, const QString& group);
+// Every reagent received from the supplier within the year up to today, retired ones too.
+QList<Reagent> fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today);
+
+// The distinct groups of the catalogue, in order.
+QStringList groups(ReagentDatabase& db);
+// Suppliers in use, as the supplier list offers them.
+QList<Supplier> suppliersInUse(ReagentDatabase& db);
+// The storage places, in their base-list order.
+QStringList storagePlaces(ReagentDatabase& db);
+
+// The unit price of the reagent's latest receipt (by date, then 变动ID), if any.
+std::optional<double> lastPrice(ReagentDatabase& db, qint64 reagentId);
+
+} // namespace StockInSearch

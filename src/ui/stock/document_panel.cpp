@@ -1,0 +1,187 @@
+#include "ui/stock/document_panel.h"
+
+#include "ui/app/grid_list.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace DocumentList;
+
+namespace {
+
+const QString closedCaption = QStringLiteral(">>");
+const QString openCaption = QStringLiteral("<<");
+const QString placeholderText = QStringLiteral("正在读取....");
+constexpr int valueRole = Qt::UserRole;
+
+// The names of a page's controls: 入库, 出库 or 报损 in the middle.
+QString word(MovementKind kind) {
+    switch (kind) {
+    case MovementKind::StockIn:
+        return QStringLiteral("入库");
+    case MovementKind::StockOut:
+        return QStringLiteral("出库");
+    case MovementKind::Scrap:
+        return QStringLiteral("报损");
+    }
+    return {};
+}
+
+int nodeLevel(const QTreeWidgetItem* item) {
+    int d = 0;
+    for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ++d;
+    return d;
+}
+
+QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, qint64 value,
+                         bool withPlaceholder) {
+    auto* item = new QTreeWidgetItem(parent, {text});
+    item->setData(0, valueRole, value);
+    if (withPlaceholder)
+        new QTreeWidgetItem(item, {placeholderText});
+    return item;
+}
+
+} // namespace
+
+DocumentPanel::DocumentPanel(MovementKind kind, ReagentDatabase& db, const SettingsFile& settings,
+                             QWidget* parent)
+    : QWidget(parent), kind_(kind), db_(db) {
+    const QString w = word(kind);
+    expandButton_ = new QPushButton(closedCaption, this);
+    expandButton_->setObjectName(QStringLiteral("按钮_") + w + QStringLiteral("扩展收缩"));
+    expandButton_->setFixedWidth(36);
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("标签_") + w + QStringLiteral("试剂信息"));
+
+    treeFrame_ = new QFrame(this);
+    treeFrame_->setObjectName(QStringLiteral("外形框_") + w + QStringLiteral("单号控制"));
+    treeFrame_->setFixedWidth(kind == MovementKind::StockIn ? 240 : 220);
+    treeFrame_->hide();
+    organisation_ = new QComboBox(treeFrame_);
+    organisation_->setObjectName(QStringLiteral("组合框_") + w + QStringLiteral("单号组织"));
+    for (Grouping g : groupings(kind))
+        organisation_->addItem(groupingItem(kind, g), static_cast<int>(g));
+    tree_ = new QTreeWidget(treeFrame_);
+    tree_->setObjectName(QStringLiteral("树型框_") + w + QStringLiteral("单号扩展"));
+    tree_->setHeaderHidden(true);
+    auto* treeLayout = new QVBoxLayout(treeFrame_);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(2);
+    treeLayout->addWidget(organisation_);
+    treeLayout->addWidget(tree_, 1);
+
+    list_ = new GridList(QStringLiteral("高级表格_") + w + QStringLiteral("信息"), this);
+    list_->setColumns(headers(kind), &settings, listKey(kind), defaultWidths(kind));
+    for (int column : moneyColumns(kind))
+        list_->grid().setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    top->addWidget(expandButton_);
+    top->addWidget(summary_, 1);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(2);
+    body->addWidget(treeFrame_);
+    body->addWidget(list_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(top);
+    layout->addLayout(body, 1);
+
+    connect(expandButton_, &QPushButton::clicked, this, &DocumentPanel::toggleTree);
+    connect(organisation_, &QComboBox::activated, this, &DocumentPanel::buildTree);
+    connect(tree_, &QTreeWidget::itemExpanded, this, &DocumentPanel::openNode);
+    connect(tree_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { pick(current); });
+}
+
+void DocumentPanel::showNumber(const QString& number) {
+    showLines(ofNumber(db_, kind_, number));
+    summary_->setText(numberSummary(kind_, number, lines_));
+}
+
+void DocumentPanel::showLines(Lines lines) {
+    lines_ = std::move(lines);
+    list_->grid().setRows(lines_.rows);
+    list_->selectRow(-1);
+}
+
+bool DocumentPanel::treeOpen() const {
+    return expandButton_->text() == openCaption;
+}
+
+void DocumentPanel::toggleTree() {
+    if (treeOpen()) {
+        collapseTree();
+        return;
+    }
+    treeFrame_->show();
+    expandButton_->setText(openCaption);
+    {
+        const QSignalBlocker blocker(organisation_);
+        organisation_->setCurrentIndex(0);
+    }
+    buildTree();
+}
+
+void DocumentPanel::collapseTree() {
+    treeFrame_->hide();
+    expandButton_->setText(closedCaption);
+}
+
+Grouping DocumentPanel::grouping() const {
+    return static_cast<Grouping>(organisation_->currentData().toInt());
+}
+
+void DocumentPanel::buildTree() {
+    const QSignalBlocker blocker(tree_);
+    tree_->clear();
+    auto* root = new QTreeWidgetItem(tree_, {rootText(kind_, grouping())});
+    for (int year : years(db_, kind_))
+        addNode(root, QString::number(year) + QStringLiteral("年"), year, true);
+    root->setExpanded(true);
+}
+
+void DocumentPanel::openNode(QTreeWidgetItem* item) {
+    // Only a node still holding its placeholder is read; an opened one keeps its children.
+    if (item->childCount() != 1 || item->child(0)->text(0) != placeholderText)
+        return;
+    const QSignalBlocker blocker(tree_);
+    delete item->takeChild(0);
+    const int level = nodeLevel(item);
+    if (level == 1) {
+        const int year = item->data(0, valueRole).toInt();
+        for (int month : months(db_, kind_, year))
+            addNode(item, QString::number(month) + QStringLiteral("月"), month, true);
+    } else if (level == 2) {
+        const int year = item->parent()->data(0, valueRole).toInt();
+        const int month = item->data(0, valueRole).toInt();
+        for (const Leaf& leaf : leaves(db_, kind_, grouping(), year, month))
+            addNode(item, leaf.text, leaf.value, false);
+    }
+}
+
+void DocumentPanel::pick(QTreeWidgetItem* item) {
+    if (!item || nodeLevel(item) != 3) {
+        showLines({});
+        return;
+    }
+    QTreeWidgetItem* monthNode = item->parent();
+    const int year = monthNode->parent()->data(0, valueRole).toInt();
+    const int month = monthNode->data(0, valueRole).toInt();
+    const Leaf leaf{item->text(0), item->data(0, valueRole).toLongLong()};
+    if (grouping() == Grouping::Number)
+        emit numberPicked(leaf.text, DocumentNumbers::documentDate(leaf.text));
+    else
+        showLines(ofLeaf(db_, kind_, grouping(), year, month, leaf));
+    summary_->setText(leafSummary(kind_, grouping(), year, month, leaf.text, lines_));
+}

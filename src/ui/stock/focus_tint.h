@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+// The focus colour of the movement pages: the box that receives the focus turns light
+// magenta after every watched box of every page has been reset to white.
+namespace FocusTint {
+
+void watch(QWidget* box);
+
+} // namespace FocusTint

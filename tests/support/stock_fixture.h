@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class ReagentDatabase;
+
+// Rows the stock tests build on, written straight into the tables.
+namespace StockFixture {
+
+qint64 addManufacturer(ReagentDatabase& db, const QString& name);
+qint64 addSupplier(ReagentDatabase& db, const QString& name, const QString& pinyin = {});
+qint64 addReagent(ReagentDatabase& db, const QString& name, const QString& pinyin,
+                  qint64 manufacturer, const QString& barCode = {},
+                  const QString& group = QStringLiteral("生化"), const QString& state = "1");
+// An entry of base list 1–5 (5: storage places).
+qint64 addBaseEntry(ReagentDatabase& db, int list, const QString& text, int order = 1);
+
+struct Line {
+    QString flag = QStringLiteral("1");
+    QString number;
+    QDate date;
+    qint64 reagent = 0;
+    double quantity = 1;
+    double price = 1;
+    qint64 supplier = 0;
+    QString invoice;
+    QString department;
+    QString person;
+    QString reason;
+};
+// A movement line as a commit would leave it (no lot); returns its 变动ID.
+qint64 addLine(ReagentDatabase& db, const Line& line);
+
+} // namespace StockFixture
