@@ -43,6 +43,12 @@ int main(int argc, char* argv[]) {
         QStringLiteral("data-dir"), QStringLiteral("数据目录（设置文件与数据库所在的文件夹）"),
         QStringLiteral("DIR"));
     parser.addOption(dataDirOption);
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
+        QStringLiteral("几台电脑共用的数据库：postgresql://用户@主机:端口/数据库名"
+                       "（密码放在 ~/.pgpass）；不写时用数据目录中的数据库文件"),
+        QStringLiteral("URL"));
+    parser.addOption(databaseOption);
     parser.process(application);
 
     const DataDirectory directory(parser.isSet(dataDirOption) ? parser.value(dataDirOption)
@@ -51,9 +57,15 @@ int main(int argc, char* argv[]) {
     AppContext app(directory, clock);
     WidgetPrompt prompt;
 
-    if (!Startup::prepareDatabase(directory, app.settings)) {
-        prompt.show(QStringLiteral("无法打开或创建数据库文件：\n") + directory.databasePath(),
-                    MessageIcon::Stop, Titles::friendlyFullWidth);
+    QString problem;
+    const std::optional<DatabaseLocation> database =
+        DatabaseLocation::choose(parser.value(databaseOption), app.settings, directory, &problem);
+    if (database) {
+        app.database = *database;
+        problem = Startup::prepareDatabase(directory, app.database, app.settings);
+    }
+    if (!problem.isEmpty()) {
+        prompt.show(problem, MessageIcon::Stop, Titles::friendlyFullWidth);
         return 1;
     }
 

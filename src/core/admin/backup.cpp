@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -48,14 +49,13 @@ QString fileName(const QString& folder, const QString& userName, const QDateTime
                                  Format::dateTimeText(moment) + QStringLiteral("备份.bak"));
 }
 
-bool copyDatabase(ReagentDatabase& db, const QString& target) {
-    sqlite3* source = sqliteHandle(db);
-    if (!source || !QFileInfo(target).absoluteDir().exists())
-        return false;
+namespace {
 
-    // Written beside the target first, so a failed copy never replaces a good backup.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
+// SQLite's online backup: a consistent copy even while another window writes.
+bool copySqlite(ReagentDatabase& db, const QString& partial) {
+    sqlite3* source = sqliteHandle(db);
+    if (!source)
+        return false;
     sqlite3* destination = nullptr;
     bool ok = sqlite3_open_v2(partial.toUtf8().constData(), &destination,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -69,7 +69,36 @@ bool copyDatabase(ReagentDatabase& db, const QString& target) {
                                 nullptr) == SQLITE_OK;
     }
     sqlite3_close(destination);
-    if (!ok) {
+    return ok;
+}
+
+// pg_dump's custom format, restored with pg_restore; it reads one snapshot of the shared
+// database. It never asks for a password: libpq's usual sources supply it.
+bool dumpPostgreSql(const DatabaseLocation& location, const QString& partial) {
+    QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                          QStringLiteral("--file"),          partial,
+                          QStringLiteral("--host"),          location.host,
+                          QStringLiteral("--port"),          QString::number(location.port)};
+    if (!location.user.isEmpty())
+        arguments << QStringLiteral("--username") << location.user;
+    arguments << QStringLiteral("--dbname") << location.name;
+    QProcess dump;
+    dump.start(QStringLiteral("pg_dump"), arguments);
+    return dump.waitForFinished(-1) && dump.exitStatus() == QProcess::NormalExit &&
+           dump.exitCode() == 0;
+}
+
+} // namespace
+
+bool copyDatabase(ReagentDatabase& db, const QString& target) {
+    if (!QFileInfo(target).absoluteDir().exists())
+        return false;
+    // Written beside the target first, so a failed copy never replaces a good backup.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    const bool copied =
+        db.isSqlite() ? copySqlite(db, partial) : dumpPostgreSql(db.location(), partial);
+    if (!copied) {
         QFile::remove(partial);
         return false;
     }

@@ -20,8 +20,9 @@ QString folder(const SettingsFile& settings);
 // replaced so the name cannot point outside the folder.
 QString fileName(const QString& folder, const QString& userName, const QDateTime& moment);
 
-// A consistent copy of the open database (SQLite's online backup) written to target,
-// replacing a file of the same name.
+// A consistent copy of the open database written to target, replacing a file of the same
+// name: SQLite's online backup of the file, or a pg_dump (custom format) of a shared
+// PostgreSQL database.
 bool copyDatabase(ReagentDatabase& db, const QString& target);
 
 // The backup offered when the program is left: copies, records the time of a success in

@@ -4,10 +4,11 @@
 #include "core/app/security_settings.h"
 
 AppContext::AppContext(const DataDirectory& directory, const Clock& clock)
-    : dataDirectory(directory), settings(directory.settingsPath()), clock(clock) {}
+    : dataDirectory(directory), database(DatabaseLocation::sqliteFile(directory.databasePath())),
+      settings(directory.settingsPath()), clock(clock) {}
 
 std::unique_ptr<ReagentDatabase> AppContext::openDatabase(const QString& owner) const {
-    return std::make_unique<ReagentDatabase>(dataDirectory.databasePath(), owner);
+    return std::make_unique<ReagentDatabase>(database, owner);
 }
 
 TextCipher AppContext::controlCipher() const {

@@ -8,14 +8,21 @@ namespace {
 
 QAtomicInt connectionCounter;
 
+// How long a statement waits for a lock another workstation holds before it fails, the same
+// on both engines.
+constexpr int lockWaitMilliseconds = 10000;
+
 } // namespace
 
-ReagentDatabase::ReagentDatabase(const QString& filePath, const QString& ownerName)
-    : filePath_(filePath),
+ReagentDatabase::ReagentDatabase(const DatabaseLocation& location, const QString& ownerName)
+    : location_(location),
       connectionName_(ownerName + QLatin1Char('#') +
                       QString::number(connectionCounter.fetchAndAddRelaxed(1) + 1)) {
     open();
 }
+
+ReagentDatabase::ReagentDatabase(const QString& sqliteFilePath, const QString& ownerName)
+    : ReagentDatabase(DatabaseLocation::sqliteFile(sqliteFilePath), ownerName) {}
 
 ReagentDatabase::~ReagentDatabase() {
     {
@@ -27,24 +34,56 @@ ReagentDatabase::~ReagentDatabase() {
 }
 
 bool ReagentDatabase::open() {
-    if (!QFile::exists(filePath_)) {
-        QFile file(filePath_);
-        if (file.open(QIODevice::WriteOnly))
-            file.close();
-        QFile::setPermissions(filePath_, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const QString driver = isSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(filePath_);
+                          : QSqlDatabase::addDatabase(driver, connectionName_);
+    if (!db.isValid()) {
+        lastError_ = QStringLiteral("no database driver ") + driver;
+        return false;
+    }
+    return isSqlite() ? openSqlite(db) : openPostgreSql(db);
+}
+
+bool ReagentDatabase::openSqlite(QSqlDatabase& db) {
+    const QString& path = location_.filePath;
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    db.setDatabaseName(path);
     // A second program instance writing at the same moment waits instead of failing.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMilliseconds));
     if (!db.open()) {
         lastError_ = db.lastError().text();
         return false;
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    return true;
+}
+
+bool ReagentDatabase::openPostgreSql(QSqlDatabase& db) {
+    db.setHostName(location_.host);
+    db.setPort(location_.port);
+    db.setUserName(location_.user);
+    db.setDatabaseName(location_.name);
+    // No password: libpq reads ~/.pgpass, PGPASSWORD or a service file.
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=Marlowen"));
+    if (!db.open()) {
+        lastError_ = db.lastError().text();
+        return false;
+    }
+    QSqlQuery settings(db);
+    // Dates travel as ISO texts, as on SQLite; lock waits end like SQLite's busy timeout.
+    if (!settings.exec(QStringLiteral("SET DateStyle = 'ISO, YMD'")) ||
+        !settings.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds))) {
+        lastError_ = settings.lastError().text();
+        db.close();
+        return false;
+    }
     return true;
 }
 
@@ -71,6 +110,13 @@ QSqlQuery ReagentDatabase::run(const QString& sql, const QVariantList& values) {
     }
     QSqlQuery query(connection());
     query.setForwardOnly(true);
+    // A statement without values runs as it is: PostgreSQL prepares only queries and
+    // row changes, not the definitions and settings the program also runs.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            lastError_ = query.lastError().text();
+        return query;
+    }
     if (!query.prepare(sql)) {
         lastError_ = query.lastError().text();
         return query;
@@ -101,15 +147,27 @@ qint64 ReagentDatabase::insertReturningKey(const QString& sql, const QVariantLis
 }
 
 bool ReagentDatabase::hasColumn(const QString& table, const QString& column) {
-    // Both names come from the program's own constants, never from user input.
-    return run(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(column, table)).isActive();
+    // PostgreSQL keeps unquoted names in lower case (ID → id); Chinese names have no case.
+    const QString sql = isSqlite()
+                            ? QStringLiteral("SELECT count(*) FROM pragma_table_info(?) "
+                                             "WHERE lower(name) = lower(?)")
+                            : QStringLiteral("SELECT count(*) FROM information_schema.columns "
+                                             "WHERE table_schema = current_schema() "
+                                             "AND lower(table_name) = lower(?) "
+                                             "AND lower(column_name) = lower(?)");
+    return scalar(sql, {table, column}).toLongLong() > 0;
 }
 
 bool ReagentDatabase::hasTable(const QString& table) {
-    return connection().tables().contains(table);
+    const QString sql =
+        isSqlite() ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                    "AND lower(name) = lower(?)")
+                   : QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                    "WHERE table_schema = current_schema() "
+                                    "AND lower(table_name) = lower(?)");
+    return scalar(sql, {table}).toLongLong() > 0;
 }
 
 QString ReagentDatabase::forUpdate() const {
-    return connection().driverName() == QLatin1String("QSQLITE") ? QString()
-                                                                 : QStringLiteral(" FOR UPDATE");
+    return isSqlite() ? QString() : QStringLiteral(" FOR UPDATE");
 }

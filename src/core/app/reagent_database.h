@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/database_location.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -10,16 +12,19 @@
 // parameter; the SQL texts themselves are fixed in the code.
 class ReagentDatabase {
 public:
-    // Opens (and, for a new file, creates readable by its owner only) the database file.
-    // The connection is named after its owner so several windows can hold one each.
-    ReagentDatabase(const QString& filePath, const QString& ownerName);
+    // Opens the database: the SQLite file (created readable by its owner only when new) or
+    // the PostgreSQL database of the location. The connection is named after its owner so
+    // several windows can hold one each.
+    ReagentDatabase(const DatabaseLocation& location, const QString& ownerName);
+    ReagentDatabase(const QString& sqliteFilePath, const QString& ownerName);
     ~ReagentDatabase();
     ReagentDatabase(const ReagentDatabase&) = delete;
     ReagentDatabase& operator=(const ReagentDatabase&) = delete;
 
     bool isOpen() const;
     QSqlDatabase connection() const;
-    const QString& filePath() const { return filePath_; }
+    const DatabaseLocation& location() const { return location_; }
+    bool isSqlite() const { return location_.isSqlite(); }
     QString lastError() const { return lastError_; }
 
     // Runs a statement; the query is active on success (test with isActive()).
@@ -30,7 +35,8 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // Runs an INSERT … RETURNING key and gives the new key, or -1 on failure.
     qint64 insertReturningKey(const QString& sql, const QVariantList& values = {});
-    // Whether "select column from table" succeeds: the test older files fail.
+    // Asked of the catalogue, so a missing column never fails a statement (on PostgreSQL a
+    // failed statement would end the transaction around it).
     bool hasColumn(const QString& table, const QString& column);
     bool hasTable(const QString& table);
 
@@ -39,15 +45,17 @@ public:
     // holds the write lock from its start (SQLite) it is empty.
     QString forUpdate() const;
 
-    // Closes this connection and opens it again on the same file, as after a restore.
+    // Closes this connection and opens it again, as after a restore.
     bool reopen();
 
 private:
     friend class Transaction;
 
     bool open();
+    bool openSqlite(QSqlDatabase& db);
+    bool openPostgreSql(QSqlDatabase& db);
 
-    QString filePath_;
+    DatabaseLocation location_;
     QString connectionName_;
     QString lastError_;
     // Set by a Transaction guard that could not start: until it is gone every statement is

@@ -9,18 +9,18 @@ void ensureStateColumn(ReagentDatabase& db, const QString& table) {
     if (db.hasColumn(table, QStringLiteral("停用")))
         return;
     Transaction transaction(db);
-    if (db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN 停用 CHAR(6) NOT NULL "
+    if (db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN 停用 TEXT NOT NULL "
                                   "DEFAULT '使用中'")
                        .arg(table)) &&
         db.execute(QStringLiteral("UPDATE %1 SET 停用='使用中'").arg(table)))
         transaction.commit();
 }
 
-void ensureTextColumn(ReagentDatabase& db, const QString& table, const QString& column, int width) {
+// Texts of any length: a fixed width would pad them on some engines and cut long paths.
+void ensureTextColumn(ReagentDatabase& db, const QString& table, const QString& column) {
     if (!db.hasColumn(table, column))
-        db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 CHAR(%3) DEFAULT ''")
-                       .arg(table, column)
-                       .arg(width));
+        db.execute(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT DEFAULT ''").arg(table, column));
 }
 
 } // namespace
@@ -55,8 +55,8 @@ void ensureSupplierColumns(ReagentDatabase& db) {
     const QString table = QStringLiteral("供应商");
     ensureStateColumn(db, table);
     for (const char* column : {"组织机构", "法人营业执照", "税务登记", "器械许可"})
-        ensureTextColumn(db, table, QString::fromUtf8(column), 200);
-    ensureTextColumn(db, table, QStringLiteral("序号"), 10);
+        ensureTextColumn(db, table, QString::fromUtf8(column));
+    ensureTextColumn(db, table, QStringLiteral("序号"));
 }
 
 std::optional<Message> ensureAll(ReagentDatabase& db) {

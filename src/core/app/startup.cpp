@@ -2,6 +2,7 @@
 
 #include "core/admin/backup.h"
 #include "core/app/data_directory.h"
+#include "core/app/database_location.h"
 #include "core/app/formats.h"
 #include "core/app/password_hash.h"
 #include "core/app/reagent_database.h"
@@ -17,21 +18,31 @@
 
 namespace Startup {
 
-bool prepareDatabase(const DataDirectory& directory, const SettingsFile& settings) {
+QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& location,
+                        const SettingsFile& settings) {
     if (!directory.ensureExists())
-        return false;
-    ReagentDatabase db(directory.databasePath(), QStringLiteral("启动"));
+        return QStringLiteral("无法创建数据目录：") + directory.root();
+    ReagentDatabase db(location, QStringLiteral("启动"));
+    const QString failed = QStringLiteral("无法打开或创建数据库：") + location.displayName();
     if (!db.isOpen())
-        return false;
+        return failed + QLatin1Char('\n') + db.lastError();
     if (db.hasTable(QStringLiteral("试剂信息表")))
-        return true;
+        return {};
     const TextCipher cipher(SecuritySettings::controlRecordKey(settings));
     SchemaSeed seed;
     seed.adminPasswordHash = PasswordHash::hash(SecuritySettings::initialPassword(settings));
     seed.encipher = [&cipher](const QString& plain) {
         return cipher.encipher(plain);
     };
-    return Schema::createIfEmpty(db, seed);
+    if (!Schema::createIfEmpty(db, seed))
+        return failed + QLatin1Char('\n') + db.lastError();
+    return {};
+}
+
+bool prepareDatabase(const DataDirectory& directory, const SettingsFile& settings) {
+    return prepareDatabase(directory, DatabaseLocation::sqliteFile(directory.databasePath()),
+                           settings)
+        .isEmpty();
 }
 
 void ensureBackupFolder(const SettingsFile& settings) {

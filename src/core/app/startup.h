@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QString>
+
 class DataDirectory;
 class SettingsFile;
+struct DatabaseLocation;
 
 // The steps between the start of the process and the login window waiting for the user.
 namespace Startup {
 
-// Creates the data directory and, for a new file, the database with its seed rows.
+// Creates the data directory and, for a new database, its schema and seed rows. Returns
+// what went wrong, for the user, or an empty text.
+QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& location,
+                        const SettingsFile& settings);
+// The same for the SQLite file of the data directory.
 bool prepareDatabase(const DataDirectory& directory, const SettingsFile& settings);
 // Creates the backup folder (the setting's, else the default; the default is not written).
 void ensureBackupFolder(const SettingsFile& settings);

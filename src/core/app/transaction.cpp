@@ -4,18 +4,35 @@
 
 namespace {
 
-bool isSqlite(ReagentDatabase& db) {
-    return db.connection().driverName() == QLatin1String("QSQLITE");
+// Every writing transaction of every workstation takes this one lock first, as SQLite's
+// BEGIN IMMEDIATE takes its single write lock: checks and writes never interleave with
+// another workstation's (a count of movements and the delete it allows, a duplicate check
+// and the insert). Readers are never blocked.
+constexpr qint64 writeLockKey = 0x4D61726C6F77; // "Marlow"
+
+bool begin(ReagentDatabase& db) {
+    if (db.isSqlite())
+        return db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!db.connection().transaction())
+        return false;
+    if (db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {writeLockKey}))
+        return true;
+    db.connection().rollback();
+    return false;
+}
+
+void rollback(ReagentDatabase& db) {
+    if (db.isSqlite())
+        db.execute(QStringLiteral("ROLLBACK"));
+    else
+        db.connection().rollback();
 }
 
 } // namespace
 
 Transaction::Transaction(ReagentDatabase& db) : db_(db) {
-    // SQLite: take the write lock at the start, so a transaction that reads and then
-    // writes waits for another writer (busy timeout) instead of failing half-way.
-    if (!db_.inTransaction_)
-        active_ = isSqlite(db_) ? db_.execute(QStringLiteral("BEGIN IMMEDIATE"))
-                                : db_.connection().transaction();
+    // A transaction inside another would end the outer one at its commit on some engines.
+    active_ = !db_.inTransaction_ && begin(db_);
     if (active_) {
         db_.inTransaction_ = true;
         return;
@@ -29,20 +46,18 @@ Transaction::~Transaction() {
         --db_.refusingGuards_;
     if (!active_)
         return;
-    if (isSqlite(db_))
-        db_.execute(QStringLiteral("ROLLBACK"));
-    else
-        db_.connection().rollback();
+    rollback(db_);
     end();
 }
 
 bool Transaction::commit() {
     if (!active_)
         return false;
-    bool committed =
-        isSqlite(db_) ? db_.execute(QStringLiteral("COMMIT")) : db_.connection().commit();
-    if (!committed && isSqlite(db_))
-        db_.execute(QStringLiteral("ROLLBACK"));
+    const bool committed =
+        db_.isSqlite() ? db_.execute(QStringLiteral("COMMIT")) : db_.connection().commit();
+    // A failed COMMIT leaves SQLite's transaction open; PostgreSQL has ended it already.
+    if (!committed && db_.isSqlite())
+        rollback(db_);
     end();
     return committed;
 }

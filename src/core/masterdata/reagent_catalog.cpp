@@ -2,6 +2,7 @@
 
 #include "core/app/formats.h"
 #include "core/app/like_pattern.h"
+#include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
 #include "core/masterdata/base_lists.h"
@@ -144,9 +145,10 @@ bool updateListed(ReagentDatabase& db, const QString& assignments, const QVarian
 
 QStringList groups(ReagentDatabase& db) {
     QStringList result;
-    QSqlQuery q = db.run(QStringLiteral("SELECT 组别 FROM 试剂信息表 GROUP BY 组别"));
+    QSqlQuery q = db.run(QStringLiteral("SELECT DISTINCT 组别 FROM 试剂信息表"));
     while (q.next())
         result.append(q.value(0).toString());
+    PinyinOrder::sort(result);
     return result;
 }
 

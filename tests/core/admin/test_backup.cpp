@@ -3,7 +3,40 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
+
+namespace {
+
+// The manufacturer names a backup holds: read from the SQLite copy, or from the data of a
+// PostgreSQL dump as pg_restore gives it back.
+QStringList manufacturersIn(const QString& file, bool dump) {
+    QStringList names;
+    if (!dump) {
+        ReagentDatabase copy(file, "副本");
+        QSqlQuery q = copy.run("SELECT 名称 FROM 厂商 ORDER BY 厂商ID");
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+    QProcess restore;
+    restore.start("pg_restore", {"--data-only", "--table=厂商", "--file=-", file});
+    if (!restore.waitForFinished(60000) || restore.exitCode() != 0)
+        return {"pg_restore failed"};
+    bool inData = false;
+    for (const QString& line : QString::fromUtf8(restore.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("COPY "))
+            inData = true;
+        else if (line == "\\.")
+            inData = false;
+        else if (inData)
+            names << line.section('\t', 1, 1);
+    }
+    return names;
+}
+
+} // namespace
 
 class BackupTest : public QObject {
     Q_OBJECT
@@ -48,15 +81,12 @@ void BackupTest::exitTimeBackupCopiesConsistently() {
 
     const QString file = Backup::fileName(Backup::defaultFolder(), "管理员", data.clock().now());
     QVERIFY(QFile::exists(file));
-    ReagentDatabase copy(file, "副本");
-    QCOMPARE(copy.scalar("SELECT 名称 FROM 厂商").toString(), QString("罗氏"));
-    QCOMPARE(copy.scalar("SELECT count(*) FROM 用户名称及权限").toInt(), 1);
+    QCOMPARE(manufacturersIn(file, data.onPostgreSql()), QStringList{"罗氏"});
 
     // The same second overwrites the earlier backup.
     data.db().execute("INSERT INTO 厂商 (名称) VALUES ('雅培')");
     Backup::exitTimeBackup(data.db(), data.app().settings, "管理员", data.clock());
-    ReagentDatabase second(file, "副本二");
-    QCOMPARE(second.scalar("SELECT count(*) FROM 厂商").toInt(), 2);
+    QCOMPARE(manufacturersIn(file, data.onPostgreSql()), (QStringList{"罗氏", "雅培"}));
 }
 
 void BackupTest::exitTimeBackupToMissingFolderFails() {

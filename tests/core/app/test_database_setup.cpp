@@ -32,15 +32,16 @@ void DatabaseSetupTest::newDatabaseHasTablesAndSeedRows() {
                               "用户名称及权限", "试剂基础设置", "订单表", "采购订单明细", "KZXX"})
         QVERIFY2(db.hasTable(QString::fromUtf8(table)), table);
 
-    // Readers that take columns by position rely on this order.
+    // Readers that take columns by position rely on this order (PostgreSQL gives the Latin
+    // letters of names in lower case).
     QSqlQuery movement = db.run("SELECT * FROM 试剂变动 LIMIT 0");
     const QSqlRecord record = movement.record();
-    QCOMPARE(record.fieldName(0), QString("变动ID"));
-    QCOMPARE(record.fieldName(5), QString("试剂ID"));
-    QCOMPARE(record.fieldName(8), QString("数量"));
-    QCOMPARE(record.fieldName(12), QString("供应商ID"));
-    QCOMPARE(record.fieldName(14), QString("存放地点"));
-    QCOMPARE(record.fieldName(17), QString("入库ID"));
+    QCOMPARE(record.fieldName(0).toLower(), QString("变动ID").toLower());
+    QCOMPARE(record.fieldName(5).toLower(), QString("试剂ID").toLower());
+    QCOMPARE(record.fieldName(8).toLower(), QString("数量").toLower());
+    QCOMPARE(record.fieldName(12).toLower(), QString("供应商ID").toLower());
+    QCOMPARE(record.fieldName(14).toLower(), QString("存放地点").toLower());
+    QCOMPARE(record.fieldName(17).toLower(), QString("入库ID").toLower());
 
     QSqlQuery admin = db.run("SELECT ID, 用户, 密码, 权限 FROM 用户名称及权限");
     QVERIFY(admin.next());
@@ -68,14 +69,18 @@ void DatabaseSetupTest::newDatabaseHasTablesAndSeedRows() {
     QVERIFY(ControlRecord::startupWarning(db, cipher));
     QVERIFY(db.scalar("SELECT TXTS FROM KZXX WHERE ID = 1").toString() != "30");
 
-    const QFile::Permissions permissions = QFile::permissions(db.filePath());
-    QVERIFY(!(permissions & (QFile::ReadGroup | QFile::ReadOther)));
+    if (db.isSqlite()) {
+        const QFile::Permissions permissions = QFile::permissions(db.location().filePath);
+        QVERIFY(!(permissions & (QFile::ReadGroup | QFile::ReadOther)));
+    }
 }
 
 void DatabaseSetupTest::existingDatabaseIsLeftAlone() {
     TestData data;
     data.db().execute("UPDATE 用户名称及权限 SET 用户 = '张三' WHERE ID = 1");
-    QVERIFY(Startup::prepareDatabase(data.app().dataDirectory, data.app().settings));
+    QCOMPARE(Startup::prepareDatabase(data.app().dataDirectory, data.app().database,
+                                      data.app().settings),
+             QString());
     QCOMPARE(data.db().scalar("SELECT 用户 FROM 用户名称及权限 WHERE ID = 1").toString(),
              QString("张三"));
     QCOMPARE(data.db().scalar("SELECT count(*) FROM 用户名称及权限").toInt(), 1);

@@ -30,20 +30,20 @@ void TransactionTest::commitKeepsLeavingRollsBack() {
         Transaction t(db);
         db.execute("INSERT INTO 厂商 (名称) VALUES ('乙')");
     }
-    QCOMPARE(db.scalar("SELECT group_concat(名称) FROM 厂商").toString(), QString("甲"));
+    QCOMPARE(data.joined("SELECT 名称 FROM 厂商"), QString("甲"));
 }
 
 void TransactionTest::writerWaitsForTheOpenTransaction() {
     TestData data;
-    const QString path = data.app().dataDirectory.databasePath();
     bool written = false;
     {
         Transaction t(data.db());
-        // Another connection (another window or program) writes meanwhile: it must wait
-        // for this transaction rather than fail or slip its row in between.
+        // Another connection (another window or workstation) writes meanwhile: it must
+        // wait for this transaction rather than fail or slip its row in between.
         std::thread other([&] {
-            ReagentDatabase second(path, "另一窗口");
-            written = second.execute("INSERT INTO 厂商 (名称) VALUES ('乙')");
+            ReagentDatabase second(data.app().database, "另一窗口");
+            Transaction theirs(second);
+            written = second.execute("INSERT INTO 厂商 (名称) VALUES ('乙')") && theirs.commit();
         });
         QTest::qWait(300);
         const int seen = data.db().scalar("SELECT count(*) FROM 厂商").toInt();
@@ -53,8 +53,7 @@ void TransactionTest::writerWaitsForTheOpenTransaction() {
         other.join();
     }
     QVERIFY(written);
-    QCOMPARE(data.db().scalar("SELECT group_concat(名称) FROM 厂商 ORDER BY 厂商ID").toString(),
-             QString("甲,乙"));
+    QCOMPARE(data.joined("SELECT 名称 FROM 厂商 ORDER BY 厂商ID"), QString("甲,乙"));
 }
 
 void TransactionTest::nestedTransactionRunsNothing() {
@@ -72,8 +71,7 @@ void TransactionTest::nestedTransactionRunsNothing() {
     }
     QVERIFY(db.execute("INSERT INTO 厂商 (名称) VALUES ('丙')"));
     QVERIFY(outer.commit());
-    QCOMPARE(db.scalar("SELECT group_concat(名称) FROM 厂商 ORDER BY 厂商ID").toString(),
-             QString("甲,丙"));
+    QCOMPARE(data.joined("SELECT 名称 FROM 厂商 ORDER BY 厂商ID"), QString("甲,丙"));
 }
 
 void TransactionTest::actionsStopWhenTheLockStaysTaken() {
@@ -81,12 +79,13 @@ void TransactionTest::actionsStopWhenTheLockStaysTaken() {
     ReagentDatabase& db = data.db();
     const qint64 reagent = db.insertReturningKey(
         "INSERT INTO 试剂信息表 (试剂名称, 停用) VALUES ('总蛋白', '1') RETURNING 试剂ID");
-    QVERIFY(db.execute("PRAGMA busy_timeout = 200"));
+    data.waitBriefly();
 
-    // Another program holds the write lock past the busy timeout and meanwhile records a
-    // movement of the reagent.
-    ReagentDatabase other(data.app().dataDirectory.databasePath(), "另一程序");
-    QVERIFY(other.execute("BEGIN IMMEDIATE"));
+    // Another program holds the write lock past the wait and meanwhile records a movement of
+    // the reagent.
+    ReagentDatabase other(data.app().database, "另一程序");
+    Transaction held(other);
+    QVERIFY(held.active());
     QVERIFY(other.execute("INSERT INTO 试剂变动 (变动标志, 试剂ID) VALUES ('1', ?)", {reagent}));
 
     const Outcome removal = ReagentCatalog::remove(db, reagent, "总蛋白");
@@ -96,7 +95,7 @@ void TransactionTest::actionsStopWhenTheLockStaysTaken() {
     QVERIFY(!addition.ok);
     QCOMPARE(addition.message.text, QString("〖单位〗添加失败！"));
 
-    QVERIFY(other.execute("COMMIT"));
+    QVERIFY(held.commit());
     QCOMPARE(db.scalar("SELECT count(*) FROM 试剂信息表").toInt(), 1);
     QCOMPARE(db.scalar("SELECT count(*) FROM 试剂基础设置 WHERE FID = '4'").toInt(), 0);
 }

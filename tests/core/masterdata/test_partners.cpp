@@ -173,7 +173,7 @@ void TestPartners::modifyWithoutEntryChangesNothing() {
     const Outcome outcome = Partners::modify(data.db(), PartnerKind::Supplier, r);
     QVERIFY(outcome.ok);
     QCOMPARE(outcome.message.text, u"供应商信息资料修改成功"_s);
-    QCOMPARE(data.db().scalar(u"SELECT group_concat(名称) FROM 供应商"_s).toString(), u"甲"_s);
+    QCOMPARE(data.joined(u"SELECT 名称 FROM 供应商"_s), u"甲"_s);
 }
 
 void TestPartners::listPutsRetiredLastAndMarksThem() {

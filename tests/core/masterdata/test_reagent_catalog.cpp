@@ -166,7 +166,8 @@ void TestReagentCatalog::manufacturerNameJoined() {
 
 void TestReagentCatalog::groupsAndPickLists() {
     ReagentDatabase& db = data_->db();
-    QCOMPARE(groups(db), (QStringList{u"生化"_s, u"耗材"_s}));
+    // In pinyin order: hao before sheng.
+    QCOMPARE(groups(db), (QStringList{u"耗材"_s, u"生化"_s}));
 
     addChoice(db, u"4"_s, u"盒"_s, 2);
     addChoice(db, u"4"_s, u"瓶"_s, 1);
@@ -302,7 +303,7 @@ void TestReagentCatalog::updateStoresAsTyped() {
     QCOMPARE(outcome.message.text, u"试剂信息修改成功"_s);
     QCOMPARE(outcome.message.title, u"成功"_s);
 
-    QSqlQuery q = db.run(u"SELECT 试剂名称, 拼音代码, 厂商ID, 停用, 下限, 上限, typeof(下限),"
+    QSqlQuery q = db.run(u"SELECT 试剂名称, 拼音代码, 厂商ID, 停用, 下限, 上限, "
                          " 条形码, 批准文号 FROM 试剂信息表 WHERE 试剂ID = ?"_s,
                          {zdb_});
     QVERIFY(q.next());
@@ -312,9 +313,13 @@ void TestReagentCatalog::updateStoresAsTyped() {
     QCOMPARE(q.value(3).toString(), u"0"_s);
     QCOMPARE(q.value(4).toDouble(), 1.5);
     QCOMPARE(q.value(5).toDouble(), 12.0);
-    QCOMPARE(q.value(6).toString(), u"real"_s);
-    QCOMPARE(q.value(7).toString(), u"100001"_s);
-    QCOMPARE(q.value(8).toString(), entry.approvalNumber);
+    // A column type holds the number on PostgreSQL; SQLite would keep a text as text.
+    if (db.isSqlite())
+        QCOMPARE(
+            db.scalar(u"SELECT typeof(下限) FROM 试剂信息表 WHERE 试剂ID = ?"_s, {zdb_}).toString(),
+            u"real"_s);
+    QCOMPARE(q.value(6).toString(), u"100001"_s);
+    QCOMPARE(q.value(7).toString(), entry.approvalNumber);
 
     entry.barCode = u"300001"_s;
     const Outcome gone = update(db, 9999, entry); // a reagent deleted meanwhile

@@ -131,14 +131,14 @@ void TestReagentEditor::init() {
     for (const QString& unit : {u"盒"_s, u"瓶"_s})
         db.execute(u"INSERT INTO 试剂基础设置 (FID, 内容, 序号) VALUES ('4', ?, ?)"_s,
                    {unit, ++order});
-    for (const QString& group : {u"生化"_s, u"耗材"_s, u"免疫"_s})
+    for (const QString& group : {u"生化"_s, u"质控品"_s, u"免疫"_s})
         db.execute(u"INSERT INTO 试剂基础设置 (FID, 内容, 序号) VALUES ('3', ?, ?)"_s,
                    {group, ++order});
     zdb_ = addReagent(db, u"总蛋白"_s, u"ZDB"_s, u"生化"_s, maker_, u"1"_s, u"100001"_s);
     zdhs_ = addReagent(db, u"总胆红素"_s, u"ZDHS"_s, u"生化"_s, maker_);
     bdb_ = addReagent(db, u"白蛋白"_s, u"BDB"_s, u"生化"_s, maker_, u"0"_s);
-    qxy_ = addReagent(db, u"清洗液"_s, u"QXY"_s, u"耗材"_s, maker_);
-    zdbzk_ = addReagent(db, u"总蛋白质控"_s, u"ZDBZK"_s, u"耗材"_s, 999);
+    qxy_ = addReagent(db, u"清洗液"_s, u"QXY"_s, u"质控品"_s, maker_);
+    zdbzk_ = addReagent(db, u"总蛋白质控"_s, u"ZDBZK"_s, u"质控品"_s, 999);
 }
 
 void TestReagentEditor::cleanup() {
@@ -262,7 +262,7 @@ void TestReagentEditor::lowerLimitsOnlyForListed() {
 }
 
 void TestReagentEditor::upperAndClearLimits() {
-    openEditor(); // the first group, 生化: three reagents
+    openEditor(); // the first group in pinyin order, 生化: three reagents
     const QStringList ids = columnTexts(*list(), Id);
     QCOMPARE(ids.size(), 3);
 
