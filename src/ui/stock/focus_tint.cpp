@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QList>
 #include <QObject>
-#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,11 +10,11 @@ namespace {
 
 const QColor tint(255, 168, 255);
 
+// A style sheet of the box's own: the main window's style sheets would override a palette.
 void paint(QWidget* box, const QColor& colour) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Button, colour);
-    box->setPalette(palette);
+    box->setStyleSheet(
+        QStringLiteral("%1 { background-color: %2; }")
+            .arg(QString::fromLatin1(box->metaObject()->className()), colour.name()));
 }
 
 class Watcher : public QObject {

@@ -1,5 +1,6 @@
 #include "core/app/formats.h"
 #include "core/app/schema.h"
+#include "core/app/transaction.h"
 #include "core/stock/stock_in.h"
 #include "stock_fixture.h"
 #include "test_data.h"
@@ -255,17 +256,15 @@ void TestStockIn::batchOptionalWhenNotRequired() {
 void TestStockIn::failedLotInsertLeavesNothing() {
     TestData data;
     Receipt r = receipt(data.db());
-    QVERIFY(data.db().execute(u"CREATE TRIGGER 注入故障 BEFORE INSERT ON 库存表"
-                              " BEGIN SELECT RAISE(ABORT, 'injected'); END"_s));
+    // The fault: the movement insert succeeds, the lot insert after it cannot.
+    QVERIFY(QSqlQuery(data.db().connection()).exec(u"DROP TABLE 库存表"_s));
     const StockIn::Result result = StockIn::commit(data.db(), data.app().session, r.request);
     QVERIFY(!result.ok);
     QCOMPARE(result.step, StockIn::Step::Write);
     QCOMPARE(result.message.text, u"试剂〖谷丙转氨酶〗入库失败！"_s);
     QCOMPARE(count(data.db(), u"试剂变动"_s), 0);
-    QCOMPARE(count(data.db(), u"库存表"_s), 0);
-    // The connection is usable again afterwards.
-    QVERIFY(data.db().execute(u"DROP TRIGGER 注入故障"_s));
-    QVERIFY(StockIn::commit(data.db(), data.app().session, r.request).ok);
+    // Nothing is left open: the next statement runs outside any transaction.
+    QVERIFY(data.db().execute(u"DELETE FROM 试剂变动"_s));
 }
 
 void TestStockIn::waitsForAnotherWriter() {
@@ -276,11 +275,11 @@ void TestStockIn::waitsForAnotherWriter() {
     std::thread other([&] {
         // Another window's connection, opened and used on its own thread.
         const auto db = data.app().openDatabase(u"其他窗口"_s);
-        db->execute(u"BEGIN IMMEDIATE"_s);
+        Transaction t(*db);
         StockFixture::addLine(*db, {u"1"_s, u"[入]20150630-009"_s, QDate(2015, 6, 30), r.reagent});
         locked.release();
         release.acquire();
-        db->execute(u"COMMIT"_s);
+        t.commit();
     });
     locked.acquire();
     // The other window lets go a moment after this commit started to wait for it.

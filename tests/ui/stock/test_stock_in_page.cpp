@@ -5,6 +5,7 @@
 #include "ui/app/grid_list.h"
 #include "ui/app/main_window.h"
 #include "ui/masterdata/base_list_window.h"
+#include "ui/masterdata/reagent_editor.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/stock_in_page.h"
 
@@ -314,7 +315,19 @@ void TestStockInPage::maximiseKeepsWhatWasTyped() {
 
     // "*" beside the storage places opens the base lists on that list.
     window.findChild<QPushButton*>(u"按钮_打开存放地点"_s)->click();
-    QVERIFY(window.findChild<BaseListWindow*>());
+    auto* baseLists = window.findChild<BaseListWindow*>();
+    QVERIFY(baseLists);
+    baseLists->close();
+
+    // The reagent editor tells nothing of its changes: the page refills once it closes.
+    StockFixture::addReagent(data_->db(), u"新试剂"_s, u"XSJ"_s, 0);
+    window.findChild<QPushButton*>(u"按钮_打开试剂信息"_s)->click();
+    auto* editor = window.findChild<ReagentEditor*>();
+    QVERIFY(editor);
+    QVERIFY(stockIn->chosenReagent());
+    editor->reject();
+    QVERIFY(!stockIn->chosenReagent());
+    QCOMPARE(window.findChild<GridList*>(u"高级表格_检索"_s)->dataRowCount(), 3);
 }
 
 QTEST_MAIN(TestStockInPage)
