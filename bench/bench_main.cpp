@@ -1,0 +1,390 @@
+// marlowen-bench: opens the program's windows offscreen on a generated data directory,
+// times how long each takes to fill, and sets that beside the time the sqlite3 shell needs
+// for the very statements the window ran (see benchmark/).
+#include "benchmark/shell_timing.h"
+#include "benchmark/statement_trace.h"
+#include "benchmark/view_registry.h"
+#include "core/app/app_context.h"
+#include "core/app/clock.h"
+#include "core/app/control_record.h"
+#include "core/app/reagent_database.h"
+#include "core/app/schema.h"
+#include "ui/app/grid_model.h"
+#include "ui/app/prompt.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTextStream>
+#include <QThread>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Answers every question affirmatively and shows nothing: no view may wait on a dialog.
+class SilentPrompt final : public Prompt {
+public:
+    using Prompt::show;
+    MessageAnswer show(const Message& message) override {
+        messages.append(message.text);
+        return message.buttons == MessageButtons::YesNo ||
+                       message.buttons == MessageButtons::YesNoCancel
+                   ? MessageAnswer::Yes
+                   : MessageAnswer::Ok;
+    }
+    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&) override { return {}; }
+    void setBusy(bool) override {}
+
+    QStringList messages;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString ms(double value) {
+    return value < 10 ? QString::number(value, 'f', 2) : QString::number(value, 'f', 1);
+}
+
+// Columns of the table line up in a terminal: Chinese characters take two cells.
+int displayWidth(const QString& text) {
+    int width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+QString padded(const QString& text, int width) {
+    return text + QString(std::max(0, width - displayWidth(text)), QLatin1Char(' '));
+}
+
+QString ratioText(double app, double bare) {
+    if (bare <= 0)
+        return QStringLiteral("—");
+    return QString::number(app / bare, 'f', 2) + QStringLiteral("×");
+}
+
+struct Row {
+    QString area, name, status;
+    double appMs = 0, bareMs = 0;
+    int statements = 0;
+    int repetitions = 0;
+    QString note;
+    QStringList sql;
+};
+
+// The same font the program picks, so text layout costs what it costs there.
+void chooseFont(QApplication& application) {
+    for (const QString& family :
+         {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")}) {
+        if (QFontDatabase::hasFamily(family)) {
+            QFont font(family);
+            font.setPointSize(10);
+            application.setFont(font);
+            return;
+        }
+    }
+}
+
+// Wall time of a process from its start until it exits at its first painted window.
+double processMs(const QString& program, const QStringList& arguments, QString* error) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        *error =
+            program + QStringLiteral(" did not show a window (exit %1)").arg(process.exitCode());
+        return -1;
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+Row startupRow(const QString& dataDir, int runs) {
+    Row row;
+    row.area = QStringLiteral("启动");
+    row.name = QStringLiteral("启动到登录窗口 (对比: 空Qt窗口)");
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString probe = folder + QStringLiteral("/marlowen-startup-probe");
+    const QString empty = folder + QStringLiteral("/marlowen-empty-window");
+    std::vector<double> login, bare;
+    QString error;
+    for (int i = 0; i < runs + 1; ++i) {
+        const double l = processMs(probe, {QStringLiteral("--data-dir"), dataDir}, &error);
+        const double e = processMs(empty, {}, &error);
+        if (l < 0 || e < 0) {
+            row.status = error;
+            return row;
+        }
+        if (i > 0) { // the first pair only warms the file cache
+            login.push_back(l);
+            bare.push_back(e);
+        }
+    }
+    row.appMs = median(login);
+    row.bareMs = median(bare);
+    row.note = QStringLiteral("separate processes, start to first painted window");
+    return row;
+}
+
+struct MemoryResult {
+    qint64 rows = 0, cells = 0, utf16Bytes = 0, utf8Bytes = 0, heapBytes = 0;
+    double fillMs = 0;
+};
+
+// 100,000 movement lines as a movement list shows them, held by the shared list model.
+MemoryResult listMemory(ReagentDatabase& db) {
+    MemoryResult result;
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    GridModel model;
+    model.setHeaders({QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("试剂名称"),
+                      QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("批号"),
+                      QStringLiteral("有效期"), QStringLiteral("数量"), QStringLiteral("单价"),
+                      QStringLiteral("部门"), QStringLiteral("人员"), QStringLiteral("供应商"),
+                      QStringLiteral("变动ID")});
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QList<QStringList> rows;
+        rows.reserve(100000);
+        QSqlQuery q = db.run(QStringLiteral(
+            "SELECT m.登记日期, m.单号, r.试剂名称, r.规格, r.单位, m.批号, m.有效期, m.数量,"
+            " m.单价, m.认领部门, m.认领人, s.名称, m.变动ID FROM 试剂变动 m"
+            " LEFT JOIN 试剂信息表 r ON r.试剂ID = m.试剂ID"
+            " LEFT JOIN 供应商 s ON s.供应商ID = m.供应商ID"
+            " ORDER BY m.变动ID LIMIT 100000"));
+        while (q.next()) {
+            QStringList row;
+            row.reserve(13);
+            for (int c = 0; c < 13; ++c)
+                row.append(q.value(c).toString());
+            rows.append(std::move(row));
+        }
+        model.setRows(std::move(rows));
+    }
+    result.fillMs = timer.nsecsElapsed() / 1e6;
+    const size_t after = mallinfo2().uordblks;
+    result.heapBytes = static_cast<qint64>(after) - static_cast<qint64>(before);
+    result.rows = model.rowCount();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QString text = model.text(r, c);
+            ++result.cells;
+            result.utf16Bytes += text.size() * 2;
+            result.utf8Bytes += text.toUtf8().size();
+        }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Before the first connection: every connection of this process reports its statements.
+    StatementTrace::install();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Marlowen"));
+    QApplication::setOrganizationName(QStringLiteral("Quorvex"));
+    chooseFont(application);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times Marlowen's views on a data directory."));
+    parser.addHelpOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Data directory."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Timed fills per view (default 7)."),
+                                        QStringLiteral("N"), QStringLiteral("7"));
+    const QCommandLineOption shellOption(QStringLiteral("sqlite3"),
+                                         QStringLiteral("The sqlite3 shell (default sqlite3)."),
+                                         QStringLiteral("PATH"), QStringLiteral("sqlite3"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("Write the results to this JSON file."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+                                        QStringLiteral("Only views whose name contains TEXT."),
+                                        QStringLiteral("TEXT"));
+    const QCommandLineOption noStartup(QStringLiteral("no-startup"),
+                                       QStringLiteral("Skip the start-up measurement."));
+    const QCommandLineOption generatorOption(
+        QStringLiteral("generator"),
+        QStringLiteral("Generator parameters, copied to the JSON file."), QStringLiteral("TEXT"));
+    parser.addOptions(
+        {dataDir, runsOption, shellOption, jsonOption, onlyOption, noStartup, generatorOption});
+    parser.process(application);
+    if (!parser.isSet(dataDir)) {
+        QTextStream(stderr) << "--data-dir is required\n";
+        return 2;
+    }
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const QString shell = parser.value(shellOption);
+
+    SystemClock clock;
+    AppContext app(DataDirectory(parser.value(dataDir)), clock);
+    auto db = app.openDatabase(QStringLiteral("基准"));
+    if (!db->isOpen() || !db->hasTable(QStringLiteral("试剂变动"))) {
+        QTextStream(stderr) << "no Marlowen database in " << parser.value(dataDir) << "\n";
+        return 2;
+    }
+    app.control = ControlRecord::load(*db, app.controlCipher());
+    app.session = UserSession{Schema::adminName, QStringLiteral("1"), Schema::allRights};
+    const qint64 movements =
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM 试剂变动")).toLongLong();
+    SilentPrompt prompt;
+    BenchContext context{app, prompt};
+
+    QTextStream err(stderr);
+    QList<Row> rows;
+    if (!parser.isSet(noStartup)) {
+        err << "start-up …" << Qt::endl;
+        rows.append(startupRow(parser.value(dataDir), runs));
+    }
+    for (const ViewEntry& view : allViews()) {
+        if (parser.isSet(onlyOption) && !view.name.contains(parser.value(onlyOption)))
+            continue;
+        Row row;
+        row.area = view.area;
+        row.name = view.name;
+        if (!view.make) {
+            row.status = QStringLiteral("not built yet");
+            rows.append(row);
+            continue;
+        }
+        err << view.name << " …" << Qt::endl;
+        std::unique_ptr<ViewBench> bench = view.make(context);
+        // The first fill warms the caches and records the statements; it is not timed.
+        StatementTrace::start();
+        bench->fill();
+        const QStringList statements = StatementTrace::stop();
+        bench->reset();
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            bench->fill();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            bench->reset();
+        }
+        bench.reset();
+        row.appMs = median(times);
+        row.statements = static_cast<int>(statements.size());
+        row.sql = statements;
+        const ShellTiming::Result bare = ShellTiming::measure(
+            shell, app.dataDirectory.databasePath(), statements, std::max(3, runs / 2 + 1));
+        if (bare.ok) {
+            row.bareMs = bare.milliseconds;
+            row.repetitions = bare.repetitions;
+        } else {
+            row.note = bare.error;
+        }
+        if (!prompt.messages.isEmpty())
+            row.note += QStringLiteral(" messages: ") + prompt.messages.join(QStringLiteral(" | "));
+        prompt.messages.clear();
+        rows.append(row);
+    }
+    err << "list memory …" << Qt::endl;
+    const MemoryResult memory = listMemory(*db);
+
+    QTextStream out(stdout);
+    out << "Marlowen benchmark, " << QDateTime::currentDateTime().toString(Qt::ISODate) << ", "
+        << movements << " movement lines, median of " << runs << " fills\n\n";
+    const int nameWidth = 52;
+    out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
+               .arg(padded(QStringLiteral("view"), nameWidth))
+               .arg(QStringLiteral("app ms"), 9)
+               .arg(QStringLiteral("sqlite3 ms"), 10)
+               .arg(QStringLiteral("ratio"), 8)
+               .arg(QStringLiteral("stmts"), 5)
+               .arg(QStringLiteral("note"));
+    out << QString(nameWidth + 9 + 10 + 8 + 5 + 20, QLatin1Char('-')) << "\n";
+    QJsonArray jsonRows;
+    for (const Row& row : rows) {
+        const QString label = row.area + QStringLiteral(" / ") + row.name;
+        if (!row.status.isEmpty()) {
+            out << QStringLiteral("%1 | %2\n")
+                       .arg(padded(label, nameWidth), QStringLiteral("skipped: ") + row.status);
+        } else {
+            out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
+                       .arg(padded(label, nameWidth))
+                       .arg(ms(row.appMs), 9)
+                       .arg(ms(row.bareMs), 10)
+                       .arg(ratioText(row.appMs, row.bareMs), 8)
+                       .arg(row.statements, 5)
+                       .arg(row.note);
+        }
+        QJsonObject o{{QStringLiteral("area"), row.area},
+                      {QStringLiteral("view"), row.name},
+                      {QStringLiteral("status"),
+                       row.status.isEmpty() ? QStringLiteral("measured") : row.status}};
+        if (row.status.isEmpty()) {
+            o[QStringLiteral("app_ms")] = row.appMs;
+            o[QStringLiteral("sqlite3_ms")] = row.bareMs;
+            o[QStringLiteral("ratio")] = row.bareMs > 0 ? row.appMs / row.bareMs : 0.0;
+            o[QStringLiteral("statements")] = row.statements;
+            o[QStringLiteral("shell_repetitions")] = row.repetitions;
+            o[QStringLiteral("note")] = row.note;
+            o[QStringLiteral("sql")] = QJsonArray::fromStringList(row.sql);
+        }
+        jsonRows.append(o);
+    }
+    out << "\nShared list model, " << memory.rows << " rows × 13 columns (" << memory.cells
+        << " cells): heap " << memory.heapBytes << " bytes, texts " << memory.utf16Bytes
+        << " bytes as UTF-16 (" << memory.utf8Bytes << " as UTF-8): "
+        << QString::number(static_cast<double>(memory.heapBytes) / memory.utf16Bytes, 'f', 2)
+        << "× the UTF-16 text, query and fill " << ms(memory.fillMs) << " ms\n";
+    out.flush();
+
+    if (parser.isSet(jsonOption)) {
+        QJsonObject root{
+            {QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::ISODate)},
+            {QStringLiteral("cpu_threads"), QThread::idealThreadCount()},
+            {QStringLiteral("kernel"), QSysInfo::kernelVersion()},
+            {QStringLiteral("movements"), double(movements)},
+            {QStringLiteral("generator"), parser.value(generatorOption)},
+            {QStringLiteral("runs"), runs},
+            {QStringLiteral("views"), jsonRows},
+            {QStringLiteral("list_memory"),
+             QJsonObject{{QStringLiteral("rows"), double(memory.rows)},
+                         {QStringLiteral("cells"), double(memory.cells)},
+                         {QStringLiteral("heap_bytes"), double(memory.heapBytes)},
+                         {QStringLiteral("text_utf16_bytes"), double(memory.utf16Bytes)},
+                         {QStringLiteral("text_utf8_bytes"), double(memory.utf8Bytes)},
+                         {QStringLiteral("fill_ms"), memory.fillMs}}}};
+        QFile file(parser.value(jsonOption));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            err << "cannot write " << file.fileName() << Qt::endl;
+            return 1;
+        }
+        file.write(QJsonDocument(root).toJson());
+    }
+    return 0;
+}

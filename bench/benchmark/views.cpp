@@ -1,0 +1,281 @@
+#include "benchmark/view_registry.h"
+
+#include "core/app/app_context.h"
+#include "core/app/reagent_database.h"
+#include "ui/masterdata/base_list_window.h"
+#include "ui/masterdata/partner_window.h"
+#include "ui/masterdata/reagent_editor.h"
+#include "ui/stock/document_panel.h"
+#include "ui/stock/stock_in_page.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace {
+
+class OpenWindow : public ViewBench {
+public:
+    OpenWindow(BenchContext& context, WindowFactory create)
+        : context_(context), create_(std::move(create)) {}
+    void fill() override {
+        window_.reset(create_(context_));
+        QCoreApplication::processEvents();
+    }
+    void reset() override {
+        window_.reset();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    BenchContext& context_;
+    WindowFactory create_;
+    std::unique_ptr<QWidget> window_;
+};
+
+class ActOnWindow : public ViewBench {
+public:
+    ActOnWindow(QWidget* window, WindowAction action, WindowAction reset)
+        : window_(window), action_(std::move(action)), reset_(std::move(reset)) {
+        window_->show();
+        QCoreApplication::processEvents();
+        if (reset_)
+            reset_(*window_);
+        QCoreApplication::processEvents();
+    }
+    void fill() override {
+        action_(*window_);
+        QCoreApplication::processEvents();
+    }
+    void reset() override {
+        if (reset_)
+            reset_(*window_);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    std::unique_ptr<QWidget> window_;
+    WindowAction action_;
+    WindowAction reset_;
+};
+
+template <typename T> T& child(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromUtf8(name));
+    Q_ASSERT_X(found, "benchmark", name);
+    return *found;
+}
+
+// The child of a tree's root with the given text, else its last child.
+QTreeWidgetItem* treeEntry(QTreeWidget& tree, const QString& text) {
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == text)
+            return root->child(i);
+    return root->child(root->childCount() - 1);
+}
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Stands in for the main window around one work page: the page's connection lives here, as
+// the main window's does, and is closed only after the page is gone.
+class PageHost : public QWidget {
+public:
+    explicit PageHost(BenchContext& context)
+        : db_(context.app.openDatabase(QStringLiteral("主窗口"))) {
+        resize(1280, 760);
+    }
+    ~PageHost() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+    ReagentDatabase& db() { return *db_; }
+
+private:
+    std::unique_ptr<ReagentDatabase> db_;
+};
+
+// The stock-in page in its host; entered once (as after a click on its label) when asked.
+WindowFactory stockInPage(bool entered) {
+    return [entered](BenchContext& c) -> QWidget* {
+        auto* host = new PageHost(c);
+        auto* page = new StockInPage(c.app, c.prompt, host->db(), host);
+        page->resize(host->size());
+        // The receipt whose lines the document list shows: the last one of the history.
+        host->setProperty("number", host->db().scalar(QStringLiteral(
+                                        "SELECT 单号 FROM 试剂变动 WHERE 变动标志 = '1'"
+                                        " ORDER BY 变动ID DESC LIMIT 1")));
+        host->show();
+        if (entered)
+            page->setUp();
+        return host;
+    };
+}
+
+DocumentPanel& documents(QWidget& w) {
+    return *w.findChild<DocumentPanel*>();
+}
+
+void closeTree(QWidget& w) {
+    if (documents(w).treeOpen())
+        documents(w).toggleTree();
+}
+
+} // namespace
+
+ViewEntry openWindow(const QString& area, const QString& name, WindowFactory create) {
+    return {area, name, [create](BenchContext& context) -> std::unique_ptr<ViewBench> {
+                return std::make_unique<OpenWindow>(context, create);
+            }};
+}
+
+ViewEntry onWindow(const QString& area, const QString& name, WindowFactory create,
+                   WindowAction action, WindowAction reset) {
+    return {area, name, [=](BenchContext& context) -> std::unique_ptr<ViewBench> {
+                return std::make_unique<ActOnWindow>(create(context), action, reset);
+            }};
+}
+
+ViewEntry notBuiltYet(const QString& area, const QString& name) {
+    return {area, name, {}};
+}
+
+QList<ViewEntry> allViews() {
+    const QString master = utf8("基础资料");
+    const WindowFactory reagentEditor = [](BenchContext& c) {
+        return new ReagentEditor(c.app, c.prompt);
+    };
+    const WindowFactory suppliers = [](BenchContext& c) {
+        return new PartnerWindow(c.app, c.prompt, PartnerKind::Supplier);
+    };
+    const WindowFactory makers = [](BenchContext& c) {
+        return new PartnerWindow(c.app, c.prompt, PartnerKind::Manufacturer);
+    };
+
+    QList<ViewEntry> views{
+        openWindow(master, utf8("试剂信息编辑 · 打开"), reagentEditor),
+        onWindow(
+            master, utf8("试剂信息编辑 · 选择组别(生化类)"), reagentEditor,
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框_试剂信息");
+                tree.setCurrentItem(treeEntry(tree, utf8("生化类")));
+            },
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框_试剂信息");
+                tree.setCurrentItem(tree.topLevelItem(0));
+            }),
+        onWindow(
+            master, utf8("试剂信息编辑 · 检索键入一字"), reagentEditor,
+            [](QWidget& w) { QTest::keyClicks(&child<QLineEdit>(w, "编辑框_拼音检索"), "J"); },
+            [](QWidget& w) {
+                auto& filter = child<QLineEdit>(w, "编辑框_拼音检索");
+                const QSignalBlocker blocker(filter);
+                filter.clear();
+            }),
+        openWindow(master, utf8("供应商窗口 · 打开"), suppliers),
+        openWindow(master, utf8("厂商窗口 · 打开"), makers),
+        onWindow(
+            master, utf8("供应商窗口 · 选择一个供应商"), suppliers,
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框1");
+                QTreeWidgetItem* root = tree.topLevelItem(0);
+                tree.setCurrentItem(root->child(root->childCount() / 2));
+            },
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框1");
+                tree.setCurrentItem(tree.topLevelItem(0));
+            }),
+        openWindow(master, utf8("基础资料设置 · 打开人员名单"),
+                   [](BenchContext& c) { return new BaseListWindow(c.app, c.prompt, 2); }),
+        onWindow(
+            master, utf8("基础资料设置 · 选择科室部门"),
+            [](BenchContext& c) { return new BaseListWindow(c.app, c.prompt, 0); },
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框_资料设置");
+                tree.setCurrentItem(tree.topLevelItem(0)->child(0));
+            },
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框_资料设置");
+                tree.setCurrentItem(tree.topLevelItem(0));
+            }),
+    };
+
+    const QString stockIn = utf8("入库");
+    views += {
+        onWindow(stockIn, utf8("入库页 · 进入页面"), stockInPage(false),
+                 [](QWidget& w) { w.findChild<WorkPage*>()->setUp(); }),
+        onWindow(
+            stockIn, utf8("入库页 · 检索键入一字"), stockInPage(true),
+            [](QWidget& w) { QTest::keyClicks(&child<QLineEdit>(w, "编辑框_试剂名称拼音"), "J"); },
+            [](QWidget& w) {
+                auto& search = child<QLineEdit>(w, "编辑框_试剂名称拼音");
+                const QSignalBlocker blocker(search);
+                search.clear();
+            }),
+        onWindow(
+            stockIn, utf8("入库页 · 当前入库单列表"), stockInPage(true),
+            [](QWidget& w) {
+                child<QLineEdit>(w, "编辑框_入库单号").setText(w.property("number").toString());
+            },
+            [](QWidget& w) {
+                auto& number = child<QLineEdit>(w, "编辑框_入库单号");
+                const QSignalBlocker blocker(number);
+                number.clear();
+            }),
+        onWindow(
+            stockIn, utf8("入库页 · 打开单号树"), stockInPage(true),
+            [](QWidget& w) { documents(w).toggleTree(); }, closeTree),
+        onWindow(
+            stockIn, utf8("入库页 · 单号树展开一年(2025)"), stockInPage(true),
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框_入库单号扩展");
+                treeEntry(tree, utf8("2025年"))->setExpanded(true);
+            },
+            [](QWidget& w) {
+                // A fresh tree, its years not yet opened.
+                closeTree(w);
+                documents(w).toggleTree();
+            }),
+        onWindow(
+            stockIn, utf8("入库页 · 单号树展开一月(2025年12月)"), stockInPage(true),
+            [](QWidget& w) {
+                auto& tree = child<QTreeWidget>(w, "树型框_入库单号扩展");
+                QTreeWidgetItem* year = treeEntry(tree, utf8("2025年"));
+                year->child(year->childCount() - 1)->setExpanded(true);
+            },
+            [](QWidget& w) {
+                closeTree(w);
+                documents(w).toggleTree();
+                auto& tree = child<QTreeWidget>(w, "树型框_入库单号扩展");
+                treeEntry(tree, utf8("2025年"))->setExpanded(true);
+            }),
+    };
+
+    // Views of the issues still open: each issue replaces its line here by the measured
+    // view (openWindow / onWindow with its page and the action the user waits for).
+    const char* const pending[][2] = {
+        {"出库", "出库页 · 进入页面"},
+        {"出库", "出库页 · 检索键入一字"},
+        {"出库", "批量出库 · 入库单列表"},
+        {"报损", "报损页 · 进入页面"},
+        {"报损", "报损页 · 近效与过期试剂"},
+        {"查询", "出入库查询 · 一天"},
+        {"查询", "出入库查询 · 一月"},
+        {"查询", "出入库查询 · 一年"},
+        {"查询", "出入库查询 · 全部"},
+        {"查询", "库存查询 · 全部库存"},
+        {"查询", "库存查询 · 一个试剂"},
+        {"账簿", "总账 · 一年"},
+        {"账簿", "试剂明细账 · 一个试剂一年"},
+        {"预警", "有效期与库存预警"},
+        {"统计", "统计概览"},
+        {"采购", "采购生成"},
+        {"采购", "历史订单 · 打开一单"},
+        {"导出", "导出Excel · 100,000行"},
+    };
+    for (const auto& view : pending)
+        views.append(notBuiltYet(utf8(view[0]), utf8(view[1])));
+    return views;
+}
