@@ -10,7 +10,7 @@ build_dir="${BUILD_DIR:-build-bench}"
 data_dir="$build_dir/bench-data"
 runs="${BENCH_RUNS:-7}"
 
-command -v sqlite3 >/dev/null || { echo "bench.sh needs the sqlite3 shell (Debian package sqlite3)" >&2; exit 1; }
+bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target marlowen-generate marlowen-bench \
   marlowen-startup-probe marlowen-empty-window >/dev/null
