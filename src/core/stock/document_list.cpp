@@ -1,6 +1,7 @@
 #include "core/stock/document_list.h"
 
 #include "core/app/formats.h"
+#include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 
 #include <QSqlQuery>
@@ -33,6 +34,7 @@ enum Field {
     Person,
     Reason,
     LotId,
+    Flag,
 };
 
 const QString linesSql = QStringLiteral(
@@ -41,13 +43,13 @@ const QString linesSql = QStringLiteral(
     " COALESCE(v.单价, 0), COALESCE(r.单位, ''), COALESCE(v.存放地点, ''), COALESCE(u.用户, ''),"
     " COALESCE(r.组别, ''), COALESCE(s.名称, ''), COALESCE(r.批准文号, ''), COALESCE(v.单号, ''),"
     " COALESCE(v.发票号, ''), v.厂家ID, COALESCE(v.认领部门, ''), COALESCE(v.认领人, ''),"
-    " COALESCE(v.报损原因, ''), v.入库ID"
+    " COALESCE(v.报损原因, ''), v.入库ID, v.变动标志"
     " FROM 试剂变动 v"
     " LEFT JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID"
     " LEFT JOIN 厂商 m ON m.厂商ID = v.厂家ID"
     " LEFT JOIN 用户名称及权限 u ON u.ID = v.操作者ID"
     " LEFT JOIN 供应商 s ON s.供应商ID = v.供应商ID"
-    " WHERE v.变动标志 = ? AND ");
+    " WHERE ");
 const QString linesOrder = QStringLiteral(" ORDER BY v.登记日期, v.变动ID");
 
 QString dateCell(const QVariant& stored) {
@@ -61,6 +63,8 @@ QString keyCell(const QVariant& stored) {
 Lines read(MovementKind kind, QSqlQuery&& q) {
     Lines lines;
     while (q.next()) {
+        if (q.value(Flag).toString() != DocumentNumbers::flag(kind))
+            continue;
         const double quantity = q.value(Quantity).toDouble();
         const double price = q.value(Price).toDouble();
         const double amount = quantity * price;
@@ -228,8 +232,9 @@ QList<int> moneyColumns(MovementKind) {
 }
 
 Lines ofNumber(ReagentDatabase& db, MovementKind kind, const QString& number) {
-    return read(kind, db.run(linesSql + QStringLiteral("v.单号 = ?") + linesOrder,
-                             {DocumentNumbers::flag(kind), number}));
+    // The kind is kept by read(): on 单号 alone the engine seeks the number's lines, where
+    // with the flag it could prefer walking the (flag, date) index in date order.
+    return read(kind, db.run(linesSql + QStringLiteral("v.单号 = ?") + linesOrder, {number}));
 }
 
 QString numberSummary(MovementKind kind, const QString& number, const Lines& lines) {
@@ -324,8 +329,14 @@ QList<Leaf> leaves(ReagentDatabase& db, MovementKind kind, Grouping grouping, in
                                             " AND 登记日期 < ? GROUP BY ") +
                              column + QStringLiteral(" ORDER BY 1"),
                          values);
+    QStringList texts;
     while (q.next())
-        result.append({q.value(0).toString(), 0});
+        texts.append(q.value(0).toString());
+    // Names of departments, persons and reasons read in pinyin order.
+    if (grouping != Grouping::Number && grouping != Grouping::Invoice)
+        PinyinOrder::sort(texts);
+    for (const QString& text : texts)
+        result.append({text, 0});
     return result;
 }
 
@@ -335,10 +346,11 @@ Lines ofLeaf(ReagentDatabase& db, MovementKind kind, Grouping grouping, int year
     QString condition;
     QVariantList values{DocumentNumbers::flag(kind)};
     if (grouping == Grouping::Supplier) {
-        condition = QStringLiteral("v.供应商ID = ?");
+        condition = QStringLiteral("v.变动标志 = ? AND v.供应商ID = ?");
         values.append(leaf.value);
     } else {
-        condition = groupingColumn(grouping).replace(QStringLiteral("COALESCE("),
+        condition = QStringLiteral("v.变动标志 = ? AND ") +
+                    groupingColumn(grouping).replace(QStringLiteral("COALESCE("),
                                                      QStringLiteral("COALESCE(v.")) +
                     QStringLiteral(" = ?");
         values.append(leaf.text);

@@ -41,11 +41,15 @@ QString kindWord(MovementKind kind) {
     return {};
 }
 
+// The kind is compared here rather than in SQL: with the flag in the WHERE an engine without
+// statistics prefers the (flag, date) index and walks every line of the kind; on 单号 alone
+// the look-up is an index seek.
 bool inUse(ReagentDatabase& db, MovementKind kind, const QString& number) {
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM 试剂变动 WHERE 单号 = ? AND 变动标志 = ? LIMIT 1"),
-                {number, flag(kind)})
-        .isValid();
+    QSqlQuery q = db.run(QStringLiteral("SELECT 变动标志 FROM 试剂变动 WHERE 单号 = ?"), {number});
+    while (q.next())
+        if (q.value(0).toString() == flag(kind))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -81,14 +85,19 @@ QString dateKey(const QDate& date) {
 QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
     const QString stem = prefix(kind) + dateKey(date);
     // The numbers of the date form one range of the 单号 index: [stem, stem of the next day).
-    // The LIKE keeps the result exact under any collation of the range.
-    const QVariant first = db.scalar(
-        QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 单号 >= ? AND 单号 < ? AND 单号 LIKE ? "
-                       "ESCAPE '\\' AND 变动标志 = ? ORDER BY 变动ID LIMIT 1"),
-        {stem, prefix(kind) + dateKey(date.addDays(1)), LikePattern::startsWith(stem), flag(kind)});
+    // The LIKE keeps the result exact under any collation of the range; the first line of
+    // the kind (lowest 变动ID) names the day's first document.
+    QSqlQuery q =
+        db.run(QStringLiteral("SELECT 单号, 变动标志 FROM 试剂变动 WHERE 单号 >= ? AND 单号 < ?"
+                              " AND 单号 LIKE ? ESCAPE '\\' ORDER BY 变动ID"),
+               {stem, prefix(kind) + dateKey(date.addDays(1)), LikePattern::startsWith(stem)});
     qint64 sequence = 1;
-    if (first.isValid())
-        sequence = std::max<qint64>(1, sequenceOf(first.toString()).value_or(1));
+    while (q.next()) {
+        if (q.value(1).toString() != flag(kind))
+            continue;
+        sequence = std::max<qint64>(1, sequenceOf(q.value(0).toString()).value_or(1));
+        break;
+    }
     return stem + QLatin1Char('-') + sequenceText(sequence);
 }
 
@@ -109,12 +118,12 @@ Next next(ReagentDatabase& db, MovementKind kind, const QString& current) {
     QString placeholders = QStringLiteral("?");
     for (int i = 1; i < candidatesPerLookup; ++i)
         placeholders += QStringLiteral(",?");
-    const QString sql = QStringLiteral("SELECT DISTINCT 单号 FROM 试剂变动 WHERE 变动标志 = ? "
-                                       "AND 单号 IN (") +
-                        placeholders + QLatin1Char(')');
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT 单号, 变动标志 FROM 试剂变动 WHERE 单号 IN (") +
+        placeholders + QLatin1Char(')');
     for (int round = 0; round < 1000; ++round) {
         QStringList candidates;
-        QVariantList values{flag(kind)};
+        QVariantList values;
         for (int i = 1; i <= candidatesPerLookup; ++i) {
             candidates.append(stem + sequenceText(sequence + i));
             values.append(candidates.last());
@@ -122,7 +131,8 @@ Next next(ReagentDatabase& db, MovementKind kind, const QString& current) {
         QSet<QString> used;
         QSqlQuery q = db.run(sql, values);
         while (q.next())
-            used.insert(q.value(0).toString());
+            if (q.value(1).toString() == flag(kind))
+                used.insert(q.value(0).toString());
         for (const QString& candidate : candidates)
             if (!used.contains(candidate))
                 return {candidate, {}};

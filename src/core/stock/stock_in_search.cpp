@@ -4,6 +4,7 @@
 #include "core/app/like_pattern.h"
 #include "core/app/reagent_database.h"
 #include "core/masterdata/base_lists.h"
+#include "core/masterdata/reagent_catalog.h"
 
 #include <QSqlQuery>
 
@@ -20,10 +21,10 @@ const QString reagentColumns = QStringLiteral(
     " FROM 试剂信息表 r LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
 const QString reagentOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂ID");
 
-// The reagents received from one supplier within a period: stock-in lines seeked by reagent
-// and date.
+// The reagents received from one supplier within a period. Uncorrelated, so the period's
+// stock-in lines are read once (a range of the flag and date index), not once per reagent.
 const QString receivedFromSupplier =
-    QStringLiteral("EXISTS (SELECT 1 FROM 试剂变动 v WHERE v.试剂ID = r.试剂ID AND v.变动标志 = '1'"
+    QStringLiteral("r.试剂ID IN (SELECT v.试剂ID FROM 试剂变动 v WHERE v.变动标志 = '1'"
                    " AND v.供应商ID = ? AND v.登记日期 >= ? AND v.登记日期 < ?)");
 
 QList<Reagent> read(QSqlQuery&& q) {
@@ -154,12 +155,7 @@ QList<Reagent> fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate&
 }
 
 QStringList groups(ReagentDatabase& db) {
-    QStringList result;
-    QSqlQuery q = db.run(QStringLiteral("SELECT DISTINCT COALESCE(组别, '') FROM 试剂信息表"
-                                        " ORDER BY 1"));
-    while (q.next())
-        result.append(q.value(0).toString());
-    return result;
+    return ReagentCatalog::groups(db);
 }
 
 QList<Supplier> suppliersInUse(ReagentDatabase& db) {

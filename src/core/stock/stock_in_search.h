@@ -66,7 +66,7 @@ QList<Reagent> ofGroup(ReagentDatabase& db, const QString& group);
 // Every reagent received from the supplier within the year up to today, retired ones too.
 QList<Reagent> fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today);
 
-// The distinct groups of the catalogue, in order.
+// The distinct groups of the catalogue, in pinyin order.
 QStringList groups(ReagentDatabase& db);
 // Suppliers in use, as the supplier list offers them.
 QList<Supplier> suppliersInUse(ReagentDatabase& db);

@@ -40,6 +40,16 @@ struct History {
                                    u""_s,
                                    u"检验科"_s,
                                    u"张三"_s});
+        StockFixture::addLine(db, {u"2"_s,
+                                   u"[出]20150109-001"_s,
+                                   {2015, 1, 9},
+                                   reagent,
+                                   1,
+                                   10,
+                                   east,
+                                   u""_s,
+                                   u"检验科"_s,
+                                   u"李四"_s});
         StockFixture::addLine(db, {u"3"_s,
                                    u"[报]20160202-001"_s,
                                    {2016, 2, 2},
@@ -162,8 +172,8 @@ void TestDocumentList::leaves_data() {
         << MovementKind::StockIn << Grouping::Invoice << QStringList{u""_s, u"FP1"_s, u"FP2"_s};
     QTest::newRow("departments") << MovementKind::StockOut << Grouping::Department
                                  << QStringList{u"检验科"_s};
-    QTest::newRow("persons") << MovementKind::StockOut << Grouping::Person
-                             << QStringList{u"张三"_s};
+    QTest::newRow("persons, in pinyin order")
+        << MovementKind::StockOut << Grouping::Person << QStringList{u"李四"_s, u"张三"_s};
 }
 
 void TestDocumentList::leaves() {
