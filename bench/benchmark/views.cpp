@@ -65,7 +65,8 @@ private:
 
 template <typename T> T& child(QWidget& window, const char* name) {
     T* found = window.findChild<T*>(QString::fromUtf8(name));
-    Q_ASSERT_X(found, "benchmark", name);
+    if (!found)
+        qFatal("the window has no control %s: update the benchmark's view", name);
     return *found;
 }
 
