@@ -36,6 +36,9 @@ private slots:
     void dateAndNumberButtons();
     void treePicksDocuments();
     void tipsOnlyWhenSwitchedOn();
+    void keyboardFlow_data();
+    void keyboardFlow();
+    void restrictionListsTheSuppliersReagents();
     void maximiseKeepsWhatWasTyped();
 
 private:
@@ -295,6 +298,63 @@ void TestStockInPage::tipsOnlyWhenSwitchedOn() {
     for (QWidget* w : page_->findChildren<QWidget*>())
         withTips += w->toolTip().isEmpty() ? 0 : 1;
     QCOMPARE(withTips, 25);
+}
+
+void TestStockInPage::keyboardFlow_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    const auto row = [](const QString& from, int key, const QString& to) {
+        QTest::addRow("%s %s", qPrintable(from),
+                      key == Qt::Key_Return ? "Enter"
+                      : key == Qt::Key_Up   ? "Up"
+                                            : "Down")
+            << from << key << to;
+    };
+    row(u"组合框_供应商"_s, Qt::Key_Up, u"编辑框_入库单号"_s);
+    row(u"组合框_供应商"_s, Qt::Key_Down, u"编辑框_发票号"_s);
+    row(u"编辑框_发票号"_s, Qt::Key_Return, u"编辑框_试剂名称拼音"_s);
+    row(u"编辑框_发票号"_s, Qt::Key_Up, u"组合框_供应商"_s);
+    row(u"编辑框_试剂名称拼音"_s, Qt::Key_Up, u"编辑框_发票号"_s);
+    row(u"编辑框_试剂名称拼音"_s, Qt::Key_Down, u"编辑框_试剂批号"_s);
+    row(u"编辑框_试剂批号"_s, Qt::Key_Return, u"日期框_有效期"_s);
+    row(u"编辑框_试剂批号"_s, Qt::Key_Up, u"编辑框_试剂名称拼音"_s);
+    row(u"日期框_有效期"_s, Qt::Key_Return, u"编辑框_数量"_s);
+    row(u"编辑框_数量"_s, Qt::Key_Return, u"编辑框_单价"_s);
+    row(u"编辑框_数量"_s, Qt::Key_Up, u"日期框_有效期"_s);
+    row(u"编辑框_单价"_s, Qt::Key_Up, u"编辑框_数量"_s);
+    row(u"编辑框_单价"_s, Qt::Key_Return, u"组合框_存放地点"_s);
+}
+
+void TestStockInPage::keyboardFlow() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    auto* source = child<QWidget>(from);
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key(key));
+    // A list dropped down holds the focus in its popup until it closes.
+    if (auto* box = qobject_cast<QComboBox*>(child<QWidget>(to)); box && box->view()->isVisible())
+        box->hidePopup();
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    QVERIFY(prompt_.messages.isEmpty());
+}
+
+void TestStockInPage::restrictionListsTheSuppliersReagents() {
+    StockFixture::addLine(data_->db(), {u"1"_s, u"X"_s, {2015, 3, 1}, hbs_, 1, 1, east_});
+    child<QCheckBox>(u"选择框_限定"_s)->click();
+    choose(combo(u"组合框_供应商"_s), u"华东医药"_s);
+    QCOMPARE(child<GridList>(u"高级表格_检索"_s)->dataRowCount(), 1);
+    QCOMPARE(child<QLabel>(u"标签_试剂信息"_s)->text(),
+             u"以下是近一年内供应商为〖华东医药〗的试剂信息."_s);
+    QCOMPARE(QApplication::focusWidget(), edit(u"编辑框_发票号"_s));
+    edit(u"编辑框_试剂名称拼音"_s)->setText(u"gbz"_s);
+    QCOMPARE(child<GridList>(u"高级表格_检索"_s)->grid().text(0, 2), u"谷丙转氨酶二代"_s);
+    QCOMPARE(child<GridList>(u"高级表格_检索"_s)->dataRowCount(), 1);
+
+    combo(u"组合框_存放地点"_s)->setFocus();
+    QTest::keyClick(combo(u"组合框_存放地点"_s), Qt::Key_Return);
+    QCOMPARE(prompt_.lastText(), u"请在检索列表中选择入库试剂后方可进行〖试剂入库操作〗！"_s);
 }
 
 void TestStockInPage::maximiseKeepsWhatWasTyped() {
