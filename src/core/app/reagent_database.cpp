@@ -27,6 +27,13 @@ ReagentDatabase::ReagentDatabase(const QString& sqliteFilePath, const QString& o
 ReagentDatabase::~ReagentDatabase() {
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen() && isSqlite()) {
+            // Keeps the planner's statistics current for the queries this window ran, at a
+            // bounded cost (PostgreSQL's autovacuum does this on the server).
+            QSqlQuery optimize(db);
+            optimize.exec(QStringLiteral("PRAGMA analysis_limit = 400"));
+            optimize.exec(QStringLiteral("PRAGMA optimize"));
+        }
         if (db.isOpen())
             db.close();
     }

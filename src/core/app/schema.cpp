@@ -58,22 +58,32 @@ const char* const tableStatements[] = {
 };
 
 const char* const indexStatements[] = {
-    "CREATE INDEX 试剂变动_单号 ON 试剂变动 (单号)",
-    "CREATE INDEX 试剂变动_标志日期 ON 试剂变动 (变动标志, 登记日期)",
-    "CREATE INDEX 试剂变动_试剂日期 ON 试剂变动 (试剂ID, 登记日期)",
-    "CREATE INDEX 试剂变动_入库ID ON 试剂变动 (入库ID)",
-    "CREATE INDEX 试剂变动_发票号 ON 试剂变动 (发票号)",
-    "CREATE INDEX 试剂变动_供应商 ON 试剂变动 (供应商ID)",
-    "CREATE INDEX 试剂变动_厂家 ON 试剂变动 (厂家ID)",
-    "CREATE INDEX 试剂变动_操作者 ON 试剂变动 (操作者ID)",
-    "CREATE INDEX 库存表_入库ID ON 库存表 (入库ID)",
-    "CREATE INDEX 库存表_有效期 ON 库存表 (有效期)",
-    "CREATE INDEX 库存表_试剂 ON 库存表 (试剂ID)",
-    "CREATE INDEX 试剂信息表_拼音代码 ON 试剂信息表 (拼音代码)",
-    "CREATE INDEX 试剂信息表_条形码 ON 试剂信息表 (条形码)",
-    "CREATE INDEX 试剂基础设置_列表 ON 试剂基础设置 (FID, 序号)",
-    "CREATE INDEX 采购订单明细_订单 ON 采购订单明细 (订单表ID)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_单号 ON 试剂变动 (单号)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_标志日期 ON 试剂变动 (变动标志, 登记日期)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_试剂日期 ON 试剂变动 (试剂ID, 登记日期)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_入库ID ON 试剂变动 (入库ID)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_发票号 ON 试剂变动 (发票号)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_供应商 ON 试剂变动 (供应商ID)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_厂家 ON 试剂变动 (厂家ID)",
+    "CREATE INDEX IF NOT EXISTS 试剂变动_操作者 ON 试剂变动 (操作者ID)",
+    "CREATE INDEX IF NOT EXISTS 库存表_入库ID ON 库存表 (入库ID)",
+    "CREATE INDEX IF NOT EXISTS 库存表_有效期 ON 库存表 (有效期)",
+    "CREATE INDEX IF NOT EXISTS 库存表_试剂 ON 库存表 (试剂ID)",
+    "CREATE INDEX IF NOT EXISTS 试剂信息表_拼音代码 ON 试剂信息表 (拼音代码)",
+    "CREATE INDEX IF NOT EXISTS 试剂信息表_条形码 ON 试剂信息表 (条形码)",
+    "CREATE INDEX IF NOT EXISTS 试剂基础设置_列表 ON 试剂基础设置 (FID, 序号)",
+    "CREATE INDEX IF NOT EXISTS 采购订单明细_订单 ON 采购订单明细 (订单表ID)",
+    // Reagents name their manufacturer by its key written as text: the joins compare that
+    // text, which a plain key index cannot serve.
+    "CREATE INDEX IF NOT EXISTS 厂商_编号文本 ON 厂商 ((CAST(厂商ID AS TEXT)))",
 };
+
+bool createIndexes(ReagentDatabase& db) {
+    for (const char* sql : indexStatements)
+        if (!db.execute(QString::fromUtf8(sql)))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -97,9 +107,8 @@ bool createIfEmpty(ReagentDatabase& db, const SchemaSeed& seed) {
     for (const char* sql : tableStatements)
         if (!db.execute(QString::fromUtf8(sql).replace(QStringLiteral("%KEY%"), key)))
             return false;
-    for (const char* sql : indexStatements)
-        if (!db.execute(QString::fromUtf8(sql)))
-            return false;
+    if (!createIndexes(db))
+        return false;
 
     // The keys come from the database, so its own key sequence knows them: the administrator
     // is the first user and the headings the first five entries of a fresh table.
@@ -124,6 +133,11 @@ bool createIfEmpty(ReagentDatabase& db, const SchemaSeed& seed) {
         return false;
 
     return transaction.commit();
+}
+
+bool ensureIndexes(ReagentDatabase& db) {
+    Transaction transaction(db);
+    return createIndexes(db) && transaction.commit();
 }
 
 } // namespace Schema

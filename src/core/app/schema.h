@@ -24,5 +24,7 @@ QStringList baseListNames();
 // Gives an empty database file the ten tables, their indexes and the seed rows. A file
 // that already has tables is left alone. Returns false when the creation failed.
 bool createIfEmpty(ReagentDatabase& db, const SchemaSeed& seed);
+// Adds the indexes a database made by an earlier version lacks; present ones stay.
+bool ensureIndexes(ReagentDatabase& db);
 
 } // namespace Schema

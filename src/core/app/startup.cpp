@@ -26,8 +26,12 @@ QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& 
     const QString failed = QStringLiteral("无法打开或创建数据库：") + location.displayName();
     if (!db.isOpen())
         return failed + QLatin1Char('\n') + db.lastError();
-    if (db.hasTable(QStringLiteral("试剂信息表")))
+    if (db.hasTable(QStringLiteral("试剂信息表"))) {
+        // Only faster look-ups depend on it: a database locked by another program for the
+        // moment still opens, and the next start adds what is missing.
+        Schema::ensureIndexes(db);
         return {};
+    }
     const TextCipher cipher(SecuritySettings::controlRecordKey(settings));
     SchemaSeed seed;
     seed.adminPasswordHash = PasswordHash::hash(SecuritySettings::initialPassword(settings));
