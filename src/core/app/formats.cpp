@@ -84,7 +84,9 @@ QString plainNumber(double value) {
 double lotQuantity(double value) {
     if (!std::isfinite(value))
         return 0.0;
-    return QString::number(value, 'g', 6).toDouble();
+    // Six decimal places, not six significant digits: 1,234,567 stays 1,234,567 and
+    // 10 − 0.3 is stored as 9.7, not 9.699999999999999.
+    return std::round(value * 1e6) / 1e6;
 }
 
 namespace {

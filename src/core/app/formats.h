@@ -32,7 +32,7 @@ QDate fromSqlDate(const QVariant& stored);
 QString money(double amount);
 // At most 13 significant digits, trailing zeros dropped, never an exponent.
 QString plainNumber(double value);
-// A quantity computed by the program, kept to six significant digits.
+// A quantity computed by the program (a lot's remainder), rounded to six decimal places.
 double lotQuantity(double value);
 
 // The leading number of a typed text: full-width digits and signs count as their ASCII

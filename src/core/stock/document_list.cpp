@@ -123,18 +123,6 @@ Lines read(MovementKind kind, QSqlQuery&& q) {
     return lines;
 }
 
-QString kindWord(MovementKind kind) {
-    switch (kind) {
-    case MovementKind::StockIn:
-        return QStringLiteral("入库");
-    case MovementKind::StockOut:
-        return QStringLiteral("出库");
-    case MovementKind::Scrap:
-        return QStringLiteral("报损");
-    }
-    return {};
-}
-
 QString summaryTail(const Lines& lines) {
     return QStringLiteral("〗共有") + QString::number(lines.rows.size()) +
            QStringLiteral("条试剂信息,金额总计：￥") + Format::money(lines.total);
@@ -238,7 +226,7 @@ Lines ofNumber(ReagentDatabase& db, MovementKind kind, const QString& number) {
 }
 
 QString numberSummary(MovementKind kind, const QString& number, const Lines& lines) {
-    return kindWord(kind) + QStringLiteral("单号〖") + number + summaryTail(lines);
+    return DocumentNumbers::kindWord(kind) + QStringLiteral("单号〖") + number + summaryTail(lines);
 }
 
 QList<Grouping> groupings(MovementKind kind) {
@@ -257,7 +245,7 @@ QString groupingItem(MovementKind kind, Grouping grouping) {
     const bool out = kind == MovementKind::StockOut;
     switch (grouping) {
     case Grouping::Number:
-        return QStringLiteral("按") + kindWord(kind) + QStringLiteral("单号");
+        return QStringLiteral("按") + DocumentNumbers::kindWord(kind) + QStringLiteral("单号");
     case Grouping::Supplier:
         return QStringLiteral("按供应商");
     case Grouping::Invoice:
@@ -369,7 +357,8 @@ QString leafSummary(MovementKind kind, Grouping grouping, int year, int month,
     QString middle;
     switch (grouping) {
     case Grouping::Number:
-        middle = QStringLiteral("月") + kindWord(kind) + QStringLiteral("单号") + is;
+        middle =
+            QStringLiteral("月") + DocumentNumbers::kindWord(kind) + QStringLiteral("单号") + is;
         break;
     case Grouping::Supplier:
         middle = QStringLiteral("月供应商");

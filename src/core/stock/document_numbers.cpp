@@ -29,18 +29,6 @@ std::optional<qint64> sequenceOf(const QString& number) {
     return value >= 1 && value < 1e15 ? static_cast<qint64>(value) : 0;
 }
 
-QString kindWord(MovementKind kind) {
-    switch (kind) {
-    case MovementKind::StockIn:
-        return QStringLiteral("入库");
-    case MovementKind::StockOut:
-        return QStringLiteral("出库");
-    case MovementKind::Scrap:
-        return QStringLiteral("报损");
-    }
-    return {};
-}
-
 // The kind is compared here rather than in SQL: with the flag in the WHERE an engine without
 // statistics prefers the (flag, date) index and walks every line of the kind; on 单号 alone
 // the look-up is an index seek.
@@ -53,6 +41,18 @@ bool inUse(ReagentDatabase& db, MovementKind kind, const QString& number) {
 }
 
 } // namespace
+
+QString kindWord(MovementKind kind) {
+    switch (kind) {
+    case MovementKind::StockIn:
+        return QStringLiteral("入库");
+    case MovementKind::StockOut:
+        return QStringLiteral("出库");
+    case MovementKind::Scrap:
+        return QStringLiteral("报损");
+    }
+    return {};
+}
 
 QString flag(MovementKind kind) {
     switch (kind) {
@@ -103,7 +103,7 @@ QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
 
 Next next(ReagentDatabase& db, MovementKind kind, const QString& current) {
     if (!inUse(db, kind, current)) {
-        const QString word = kindWord(kind);
+        const QString word = DocumentNumbers::kindWord(kind);
         return {std::nullopt,
                 Message{QStringLiteral("目前没有〖") + current + QStringLiteral("〗试剂") + word +
                             QStringLiteral("单,建议你使用本单号作为") + word +

@@ -17,6 +17,8 @@ enum class MovementKind { StockIn, StockOut, Scrap };
 // numbers already recorded.
 namespace DocumentNumbers {
 
+// "入库", "出库" or "报损": the kind's word in messages, labels and control names.
+QString kindWord(MovementKind kind);
 // 变动标志 of the kind: "1", "2" or "3".
 QString flag(MovementKind kind);
 // "[入]", "[出]" or "[报]".

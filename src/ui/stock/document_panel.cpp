@@ -20,19 +20,6 @@ const QString openCaption = QStringLiteral("<<");
 const QString placeholderText = QStringLiteral("正在读取....");
 constexpr int valueRole = Qt::UserRole;
 
-// The names of a page's controls: 入库, 出库 or 报损 in the middle.
-QString word(MovementKind kind) {
-    switch (kind) {
-    case MovementKind::StockIn:
-        return QStringLiteral("入库");
-    case MovementKind::StockOut:
-        return QStringLiteral("出库");
-    case MovementKind::Scrap:
-        return QStringLiteral("报损");
-    }
-    return {};
-}
-
 int nodeLevel(const QTreeWidgetItem* item) {
     int d = 0;
     for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
@@ -54,7 +41,8 @@ QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, qint64 va
 DocumentPanel::DocumentPanel(MovementKind kind, ReagentDatabase& db, const SettingsFile& settings,
                              QWidget* parent)
     : QWidget(parent), kind_(kind), db_(db) {
-    const QString w = word(kind);
+    // The names of a page's controls: 入库, 出库 or 报损 in the middle.
+    const QString w = DocumentNumbers::kindWord(kind);
     expandButton_ = new QPushButton(closedCaption, this);
     expandButton_->setObjectName(QStringLiteral("按钮_") + w + QStringLiteral("扩展收缩"));
     expandButton_->setFixedWidth(36);

@@ -90,9 +90,11 @@ void FormatsTest::plainNumber() {
 void FormatsTest::lotQuantity_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("kept");
-    QTest::newRow("six digits") << 1.23456789 << 1.23457;
+    QTest::newRow("six decimal places") << 1.23456789 << 1.234568;
     QTest::newRow("subtraction noise") << 10.0 - 9.9 << 0.1;
-    QTest::newRow("large") << 1234567.0 << 1234570.0;
+    QTest::newRow("issue from ten") << 10.0 - 0.3 << 9.7;
+    QTest::newRow("large keeps its digits") << 1234567.0 << 1234567.0;
+    QTest::newRow("large with a fraction") << 1234567.1234567 << 1234567.123457;
 }
 
 void FormatsTest::lotQuantity() {
