@@ -40,11 +40,20 @@ qint64 addLine(ReagentDatabase& db, const Line& l) {
         QStringLiteral(
             "INSERT INTO 试剂变动 (变动标志, 单号, 发票号, 登记日期, 试剂ID, 批号, 有效期,"
             " 数量, 单价, 认领部门, 认领人, 供应商ID, 操作者ID, 存放地点, 厂家ID, 报损原因,"
-            " 入库ID) VALUES (?, ?, ?, ?, ?, 'B', ?, ?, ?, ?, ?, ?, 1, '', 1, ?, 0)"
+            " 入库ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, '', ?, ?, 0)"
             " RETURNING 变动ID"),
-        {l.flag, l.number, l.invoice, Format::sqlDate(l.date), l.reagent,
+        {l.flag, l.number, l.invoice, Format::sqlDate(l.date), l.reagent, l.batch,
          Format::sqlDate(l.date.addYears(1)), l.quantity, l.price, l.department, l.person,
-         l.supplier, l.reason});
+         l.supplier, l.manufacturer, l.reason});
+}
+
+qint64 addLot(ReagentDatabase& db, const Lot& l) {
+    const qint64 id = db.insertReturningKey(
+        QStringLiteral("INSERT INTO 库存表 (试剂ID, 批号, 有效期, 数量, 单价, 存放地点, 供应商ID,"
+                       " 入库ID) VALUES (?, ?, ?, ?, ?, ?, ?, 0) RETURNING 库存ID"),
+        {l.reagent, l.batch, Format::sqlDate(l.expiry), l.quantity, l.price, l.place, l.supplier});
+    db.execute(QStringLiteral("UPDATE 库存表 SET 入库ID = ? WHERE 库存ID = ?"), {id, id});
+    return id;
 }
 
 } // namespace StockFixture

@@ -28,8 +28,22 @@ struct Line {
     QString department;
     QString person;
     QString reason;
+    qint64 manufacturer = 1; // the line's own 厂家ID
+    QString batch = QStringLiteral("B");
 };
 // A movement line as a commit would leave it (no lot); returns its 变动ID.
 qint64 addLine(ReagentDatabase& db, const Line& line);
+
+struct Lot {
+    qint64 reagent = 0;
+    QDate expiry;
+    double quantity = 1;
+    double price = 1;
+    qint64 supplier = 0;
+    QString place;
+    QString batch = QStringLiteral("L");
+};
+// A stock lot on its own (no receipt line); its 入库ID is the returned 库存ID.
+qint64 addLot(ReagentDatabase& db, const Lot& lot);
 
 } // namespace StockFixture

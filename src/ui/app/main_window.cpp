@@ -17,6 +17,7 @@
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
 #include "ui/masterdata/reagent_editor.h"
+#include "ui/reports/query_page.h"
 #include "ui/stock/stock_in_page.h"
 
 #include <QAction>
@@ -80,6 +81,8 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     for (const auto& [name, title] : pageNames) {
         WorkPage* page = name == QStringLiteral("页面_试剂入库")
                              ? new StockInPage(app_, prompt_, *db_, pages_)
+                         : name == QStringLiteral("页面_报表查询")
+                             ? new QueryPage(app_, prompt_, *db_, pages_)
                              : new WorkPage(name, pages_);
         connect(page, &WorkPage::suppliersRequested, this,
                 [this] { openPartners(PartnerKind::Supplier); });

@@ -1,0 +1,342 @@
+#include "core/reports/movement_query.h"
+
+#include "core/app/formats.h"
+#include "core/app/like_pattern.h"
+#include "core/app/pinyin_order.h"
+#include "core/app/reagent_database.h"
+#include "core/app/rights.h"
+#include "core/masterdata/base_lists.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace MovementQuery {
+
+namespace {
+
+const QString stockInFlag = QStringLiteral("1");
+const QString scrapFlag = QStringLiteral("3");
+
+// Every list of the query: the movement with its reagent (lines of a deleted reagent drop
+// out), the reagent's manufacturer, the supplier and the operator, in one statement.
+const QString linesSql = QStringLiteral(
+    "SELECT v.登记日期, COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''), COALESCE(v.批号, ''),"
+    " COALESCE(m.名称, ''), COALESCE(v.数量, 0), COALESCE(v.单价, 0), COALESCE(r.单位, ''),"
+    " v.有效期, COALESCE(r.组别, ''), COALESCE(r.批准文号, ''), COALESCE(s.名称, ''),"
+    " COALESCE(v.单号, ''), COALESCE(v.发票号, ''), COALESCE(v.存放地点, ''),"
+    " COALESCE(u.用户, ''), COALESCE(v.认领人, ''), v.变动ID, v.变动标志"
+    " FROM 试剂变动 v"
+    " JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID"
+    " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
+    " LEFT JOIN 供应商 s ON s.供应商ID = v.供应商ID"
+    " LEFT JOIN 用户名称及权限 u ON u.ID = v.操作者ID"
+    " WHERE ");
+const QString linesOrder = QStringLiteral(" ORDER BY v.登记日期, v.变动ID");
+
+enum Field {
+    Date,
+    ReagentName,
+    Specification,
+    Batch,
+    ManufacturerName,
+    Quantity,
+    Price,
+    Unit,
+    Expiry,
+    Group,
+    Approval,
+    SupplierName,
+    Number,
+    Invoice,
+    StoragePlace,
+    Operator,
+    Receiver,
+    MovementId,
+    Flag,
+};
+
+// Dates and prices repeat from line to line: each distinct one is formatted once.
+class CellTexts {
+public:
+    const QString& date(const QVariant& stored) {
+        const QString key = stored.toString();
+        auto it = dates_.find(key);
+        if (it == dates_.end())
+            it = dates_.insert(key, Format::dateText(Format::fromSqlDate(stored)));
+        return *it;
+    }
+    const QString& money(double value) {
+        auto it = prices_.find(value);
+        if (it == prices_.end())
+            it = prices_.insert(value, Format::money(value));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> dates_;
+    QHash<double, QString> prices_;
+};
+
+Result read(QSqlQuery&& q) {
+    Result result;
+    CellTexts cells;
+    while (q.next()) {
+        const double quantity = q.value(Quantity).toDouble();
+        const double price = q.value(Price).toDouble();
+        const double amount = quantity * price;
+        result.total += amount;
+        const bool stockIn = q.value(Flag).toString() == stockInFlag;
+        const auto text = [&q](int field) {
+            return q.value(field).toString();
+        };
+        result.rows.append({QString::number(result.rows.size() + 1), cells.date(q.value(Date)),
+                            text(ReagentName), text(Specification), text(Batch),
+                            text(ManufacturerName), Format::plainNumber(quantity),
+                            cells.money(price), text(Unit), Format::money(amount),
+                            cells.date(q.value(Expiry)), text(Group), text(Approval),
+                            text(SupplierName), text(Number), text(Invoice), text(StoragePlace),
+                            stockIn ? text(Operator) : text(Receiver)});
+        result.movementIds.append(q.value(MovementId).toLongLong());
+    }
+    return result;
+}
+
+QList<Choice> choices(QSqlQuery&& q) {
+    QList<Choice> result;
+    while (q.next())
+        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return result;
+}
+
+QString tail(const Result& result) {
+    return QStringLiteral("试剂记录共：") + QString::number(result.rows.size()) +
+           QStringLiteral("条，合计金额：￥");
+}
+
+QStringList texts(QSqlQuery&& q) {
+    QStringList result;
+    while (q.next())
+        result.append(q.value(0).toString());
+    return result;
+}
+
+QString limitClause(int limit, QVariantList& values) {
+    if (limit <= 0)
+        return {};
+    values.append(limit);
+    return QStringLiteral(" LIMIT ?");
+}
+
+const QString movedReagentsSql =
+    QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '') FROM 试剂信息表 r"
+                   " WHERE EXISTS (SELECT 1 FROM 试剂变动 v WHERE v.试剂ID = r.试剂ID)");
+const QString reagentOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID");
+
+} // namespace
+
+QStringList headers(MovementKind kind) {
+    QString last;
+    switch (kind) {
+    case MovementKind::StockIn:
+        last = QStringLiteral("操作人员");
+        break;
+    case MovementKind::StockOut:
+        last = QStringLiteral("领取人员");
+        break;
+    case MovementKind::Scrap:
+        last = QStringLiteral("报损人员");
+        break;
+    }
+    return {QStringLiteral("序号"),     QStringLiteral("登记时间"), QStringLiteral("试剂名称"),
+            QStringLiteral("试剂规格"), QStringLiteral("试剂批号"), QStringLiteral("生产厂商"),
+            QStringLiteral("数量"),     QStringLiteral("单价"),     QStringLiteral("单位"),
+            QStringLiteral("金额"),     QStringLiteral("有效期"),   QStringLiteral("组别"),
+            QStringLiteral("批准文号"), QStringLiteral("供应商"),   QStringLiteral("单号"),
+            QStringLiteral("发票号码"), QStringLiteral("存放地点"), last};
+}
+
+QString listKey() {
+    return QStringLiteral("出入库查询列表");
+}
+
+QString defaultWidths() {
+    return QStringLiteral("38,92,128,66,66,87,35,45,33,60,92,60,89,65,112,79,71,60");
+}
+
+QList<int> moneyColumns() {
+    return {7, 9};
+}
+
+Right right(MovementKind kind) {
+    switch (kind) {
+    case MovementKind::StockIn:
+        return Right::QueryStockIn;
+    case MovementKind::StockOut:
+        return Right::QueryStockOut;
+    case MovementKind::Scrap:
+        break;
+    }
+    return Right::QueryScrap;
+}
+
+QString rightWording(MovementKind kind) {
+    return DocumentNumbers::kindWord(kind) + QStringLiteral("查询");
+}
+
+QList<Choice> suppliers(ReagentDatabase& db) {
+    return choices(db.run(QStringLiteral("SELECT 供应商ID, COALESCE(名称, '') FROM 供应商"
+                                         " ORDER BY 拼音代码, 名称, 供应商ID")));
+}
+
+QList<Choice> manufacturers(ReagentDatabase& db) {
+    return choices(db.run(QStringLiteral("SELECT 厂商ID, COALESCE(名称, '') FROM 厂商"
+                                         " ORDER BY 拼音代码, 名称, 厂商ID")));
+}
+
+QList<Choice> movedReagents(ReagentDatabase& db) {
+    return choices(db.run(movedReagentsSql + reagentOrder));
+}
+
+QList<Choice> searchMovedReagents(ReagentDatabase& db, const QString& text, bool withRetired) {
+    const QString retired = withRetired ? QString() : QStringLiteral(" AND r.停用 = '1'");
+    return choices(db.run(movedReagentsSql + retired + QStringLiteral(" AND ") +
+                              LikePattern::condition(QStringLiteral("r.拼音代码")) + reagentOrder,
+                          {LikePattern::contains(text)}));
+}
+
+QStringList groups(ReagentDatabase& db) {
+    return BaseLists::texts(db, 3);
+}
+
+Result byConditions(ReagentDatabase& db, const Conditions& c) {
+    QString sql = linesSql + QStringLiteral("v.变动标志 = ?");
+    QVariantList values{DocumentNumbers::flag(c.kind)};
+    sql += c.period.sql(QStringLiteral("v.登记日期"));
+    values.append(c.period.values());
+    if (c.supplier) {
+        sql += QStringLiteral(" AND v.供应商ID = ?");
+        values.append(c.supplier->id);
+    }
+    if (c.manufacturer) {
+        sql += QStringLiteral(" AND v.厂家ID = ?");
+        values.append(c.manufacturer->id);
+    }
+    if (c.reagent) {
+        sql += QStringLiteral(" AND v.试剂ID = ?");
+        values.append(c.reagent->id);
+    }
+    if (c.group) {
+        sql += QStringLiteral(" AND r.组别 = ?");
+        values.append(*c.group);
+    }
+    return read(db.run(sql + linesOrder, values));
+}
+
+// The kind is compared as an expression (变动标志 || ''), so the engine seeks the number's
+// or the invoice's own index instead of walking the (flag, date) index in date order.
+Result byNumber(ReagentDatabase& db, MovementKind kind, const QString& number) {
+    return read(
+        db.run(linesSql + QStringLiteral("v.单号 = ? AND v.变动标志 || '' = ?") + linesOrder,
+               {number, DocumentNumbers::flag(kind)}));
+}
+
+Result byInvoice(ReagentDatabase& db, const QString& invoice) {
+    if (invoice.isEmpty())
+        return read(db.run(linesSql +
+                               QStringLiteral("(v.发票号 = '' OR v.发票号 IS NULL)"
+                                              " AND v.变动标志 || '' = ?") +
+                               linesOrder,
+                           {stockInFlag}));
+    return read(
+        db.run(linesSql + QStringLiteral("v.发票号 = ? AND v.变动标志 || '' = ?") + linesOrder,
+               {invoice, stockInFlag}));
+}
+
+Result byReason(ReagentDatabase& db, const QString& reason) {
+    if (reason.isEmpty())
+        return read(db.run(linesSql + QStringLiteral("v.变动标志 = ?") + linesOrder, {scrapFlag}));
+    return read(db.run(linesSql + QStringLiteral("v.变动标志 = ? AND v.报损原因 = ?") + linesOrder,
+                       {scrapFlag, reason}));
+}
+
+QString conditionText(const Conditions& c) {
+    QString text = QStringLiteral("〖") + c.period.caption + QStringLiteral("〗");
+    if (c.supplier)
+        text += QStringLiteral("由") + c.supplier->text + QStringLiteral("提供的");
+    if (c.manufacturer)
+        text += c.manufacturer->text + QStringLiteral("生产的");
+    if (c.group)
+        text += *c.group;
+    if (c.reagent)
+        text += c.reagent->text;
+    return text + DocumentNumbers::kindWord(c.kind);
+}
+
+QString conditionsSummary(const QString& conditionText, const Result& result) {
+    return QStringLiteral("  ") + conditionText + tail(result) + Format::money(result.total);
+}
+
+QString numberSummary(MovementKind kind, const QString& number, const Result& result) {
+    return QStringLiteral("  ") + DocumentNumbers::kindWord(kind) + QStringLiteral("单号为〖") +
+           number + QStringLiteral("〗") + tail(result) + Format::money(result.total);
+}
+
+QString invoiceSummary(const QString& invoice, const Result& result) {
+    return QStringLiteral("  发票号为〖") + invoice + QStringLiteral("〗的入库") + tail(result) +
+           Format::plainNumber(result.total) + QStringLiteral("元。");
+}
+
+QString reasonSummary(const QString& reason, const Result& result) {
+    return QStringLiteral("  报损原因为〖") + reason + QStringLiteral("〗的") + tail(result) +
+           Format::money(result.total);
+}
+
+QString waitingSummary() {
+    return QStringLiteral("  请选择查询条件后单击“查询数据”!");
+}
+
+int listLimit(const QString& settingsText) {
+    bool ok = false;
+    const int limit = settingsText.trimmed().toInt(&ok);
+    return ok && limit > 0 ? limit : 0;
+}
+
+QStringList numbers(ReagentDatabase& db, MovementKind kind, int limit) {
+    QVariantList values{DocumentNumbers::flag(kind)};
+    const QString sql = QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ?"
+                                       " GROUP BY 单号 ORDER BY 单号 DESC") +
+                        limitClause(limit, values);
+    return texts(db.run(sql, values));
+}
+
+QStringList invoices(ReagentDatabase& db, int limit) {
+    QVariantList values{stockInFlag};
+    const QString sql = QStringLiteral("SELECT 发票号 FROM 试剂变动 WHERE 变动标志 = ?"
+                                       " GROUP BY 发票号 ORDER BY 发票号 DESC NULLS LAST") +
+                        limitClause(limit, values);
+    QStringList result;
+    bool empty = false;
+    QSqlQuery q = db.run(sql, values);
+    while (q.next()) {
+        // '' and a missing invoice are one entry: both find lines without an invoice.
+        const QString invoice = q.value(0).toString();
+        if (invoice.isEmpty()) {
+            if (empty)
+                continue;
+            empty = true;
+        }
+        result.append(invoice);
+    }
+    return result;
+}
+
+QStringList reasons(ReagentDatabase& db) {
+    QStringList result = texts(
+        db.run(QStringLiteral("SELECT 报损原因 FROM 试剂变动 WHERE 变动标志 = ? AND 报损原因 <> ''"
+                              " GROUP BY 报损原因 ORDER BY 报损原因"),
+               {scrapFlag}));
+    PinyinOrder::sort(result);
+    return result;
+}
+
+} // namespace MovementQuery

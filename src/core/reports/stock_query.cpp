@@ -1,0 +1,375 @@
+#include "core/reports/stock_query.h"
+
+#include "core/app/formats.h"
+#include "core/app/pinyin_order.h"
+#include "core/app/reagent_database.h"
+#include "core/masterdata/base_lists.h"
+#include "core/stock/expiry.h"
+#include "core/stock/stock_limits.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace StockQuery {
+
+namespace {
+
+const QString manufacturerJoin =
+    QStringLiteral(" LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
+
+const QString lotsSql =
+    QStringLiteral(
+        "SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''), COALESCE(k.批号, ''), k.有效期,"
+        " COALESCE(m.名称, ''), COALESCE(r.组别, ''), COALESCE(k.数量, 0), COALESCE(k.单价, 0),"
+        " COALESCE(r.单位, ''), COALESCE(k.存放地点, ''), COALESCE(r.批准文号, ''),"
+        " COALESCE(s.名称, '')"
+        " FROM 库存表 k"
+        " JOIN 试剂信息表 r ON r.试剂ID = k.试剂ID") +
+    manufacturerJoin + QStringLiteral(" LEFT JOIN 供应商 s ON s.供应商ID = k.供应商ID");
+const QString lotsOrder = QStringLiteral(" ORDER BY r.拼音代码, k.有效期, k.入库ID");
+
+enum LotField {
+    LotName,
+    LotSpecification,
+    LotBatch,
+    LotExpiry,
+    LotManufacturer,
+    LotGroup,
+    LotQuantity,
+    LotPrice,
+    LotUnit,
+    LotPlace,
+    LotApproval,
+    LotSupplier,
+};
+
+const QString reagentOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID");
+
+const QString limitSql =
+    QStringLiteral(
+        "SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''), COALESCE(m.名称, ''), b.新数量,"
+        " COALESCE(r.单位, ''), COALESCE(r.组别, ''), COALESCE(r.下限, 0), COALESCE(r.上限, 0)"
+        " FROM 试剂信息表 r"
+        " JOIN (SELECT 试剂ID, SUM(数量) AS 新数量 FROM 库存表 GROUP BY 试剂ID) b"
+        " ON b.试剂ID = r.试剂ID") +
+    manufacturerJoin + QStringLiteral(" WHERE ");
+
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+Result readLots(QSqlQuery&& q, View view, const QDate& today, int reminderDays) {
+    Result result;
+    QHash<QString, QString> dates;
+    while (q.next()) {
+        const QVariant storedExpiry = q.value(LotExpiry);
+        const QDate expiry = Format::fromSqlDate(storedExpiry);
+        auto date = dates.find(storedExpiry.toString());
+        if (date == dates.end())
+            date = dates.insert(storedExpiry.toString(), Format::dateText(expiry));
+        const double quantity = q.value(LotQuantity).toDouble();
+        const double price = q.value(LotPrice).toDouble();
+        result.total += quantity * price;
+        const auto text = [&q](int field) {
+            return q.value(field).toString();
+        };
+        result.rows.append({QString::number(result.rows.size() + 1), text(LotName),
+                            text(LotSpecification), text(LotBatch), *date, text(LotManufacturer),
+                            text(LotGroup), Format::plainNumber(quantity), Format::money(price),
+                            text(LotUnit), QStringLiteral("￥") + Format::money(quantity * price),
+                            text(LotPlace), text(LotApproval), text(LotSupplier)});
+        RowColour colour = RowColour::Plain;
+        if (view == View::NearExpiry)
+            colour = RowColour::Blue;
+        else if (view == View::Expired)
+            colour = RowColour::Red;
+        else if (Expiry::isNear(expiry, today, reminderDays))
+            colour = RowColour::Blue;
+        else if (Expiry::isExpired(expiry, today))
+            colour = RowColour::Red;
+        result.colours.append(colour);
+    }
+    return result;
+}
+
+Result lots(ReagentDatabase& db, View view, const Condition& condition, const QDate& today,
+            int reminderDays) {
+    const QString where =
+        condition.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
+    return readLots(db.run(lotsSql + where + lotsOrder, condition.values), view, today,
+                    reminderDays);
+}
+
+Result zeroStock(ReagentDatabase& db) {
+    Result result;
+    QSqlQuery q =
+        db.run(QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
+                              " COALESCE(m.名称, ''), COALESCE(r.单位, ''), COALESCE(r.组别, ''),"
+                              " COALESCE(r.批准文号, '') FROM 试剂信息表 r") +
+               manufacturerJoin +
+               QStringLiteral(" WHERE r.停用 = '1' AND NOT EXISTS"
+                              " (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
+               reagentOrder);
+    while (q.next()) {
+        result.rows.append({QString::number(result.rows.size() + 1), q.value(0).toString(),
+                            q.value(1).toString(), q.value(2).toString(), QStringLiteral("0"),
+                            q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+        result.colours.append(RowColour::Plain);
+    }
+    return result;
+}
+
+Result outsideLimits(ReagentDatabase& db, View view) {
+    const bool below = view == View::BelowLower;
+    const QString condition =
+        below ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
+              : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限"));
+    Result result;
+    QSqlQuery q = db.run(limitSql + condition + reagentOrder);
+    while (q.next()) {
+        const double limit = q.value(below ? 6 : 7).toDouble();
+        result.rows.append({QString::number(result.rows.size() + 1), q.value(0).toString(),
+                            q.value(1).toString(), q.value(2).toString(),
+                            Format::plainNumber(q.value(3).toDouble()), q.value(4).toString(),
+                            q.value(5).toString(), Format::plainNumber(limit)});
+        result.colours.append(RowColour::Red);
+    }
+    return result;
+}
+
+QList<Choice> choices(QSqlQuery&& q) {
+    QList<Choice> result;
+    while (q.next())
+        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return result;
+}
+
+QString lotTail(const Result& result) {
+    return QString::number(result.rows.size()) + QStringLiteral("条库存记录,合计金额：￥") +
+           Format::money(result.total);
+}
+
+} // namespace
+
+QList<View> commonViews() {
+    return {View::AllStock, View::ZeroStock,  View::NearExpiry,
+            View::Expired,  View::BelowLower, View::AboveUpper};
+}
+
+QList<View> detailViews() {
+    return {View::ByReagent, View::ByGroup, View::ByStoragePlace, View::BySupplier,
+            View::ByManufacturer};
+}
+
+QString viewText(View view) {
+    switch (view) {
+    case View::AllStock:
+        return QStringLiteral("全部库存试剂");
+    case View::ZeroStock:
+        return QStringLiteral("零库存试剂");
+    case View::NearExpiry:
+        return QStringLiteral("将要过期试剂");
+    case View::Expired:
+        return QStringLiteral("已经过期试剂");
+    case View::BelowLower:
+        return QStringLiteral("超下限试剂");
+    case View::AboveUpper:
+        return QStringLiteral("超上限试剂");
+    case View::ByReagent:
+        return QStringLiteral("按试剂名称查询");
+    case View::ByGroup:
+        return QStringLiteral("按试剂组别查询");
+    case View::ByStoragePlace:
+        return QStringLiteral("按存放地点查询");
+    case View::BySupplier:
+        return QStringLiteral("按供应商查询");
+    case View::ByManufacturer:
+        return QStringLiteral("按生产厂家查询");
+    }
+    return {};
+}
+
+std::optional<View> viewOfText(const QString& text) {
+    for (const View view : commonViews() + detailViews())
+        if (viewText(view) == text)
+            return view;
+    return std::nullopt;
+}
+
+QString commonRootText() {
+    return QStringLiteral("请选择常用库存查询方式");
+}
+
+QString detailRootText() {
+    return QStringLiteral("请选择库存查询方式");
+}
+
+QString placeholderText() {
+    return QStringLiteral("正在加载数据......");
+}
+
+Layout layout(View view) {
+    switch (view) {
+    case View::ZeroStock:
+    case View::BelowLower:
+    case View::AboveUpper:
+        return Layout::Reagents;
+    default:
+        return Layout::Lots;
+    }
+}
+
+QStringList headers(View view) {
+    if (layout(view) == Layout::Lots)
+        return {QStringLiteral("序号"),     QStringLiteral("试剂名称"), QStringLiteral("规格"),
+                QStringLiteral("批  号"),   QStringLiteral("有效期"),   QStringLiteral("生产厂家"),
+                QStringLiteral("组别"),     QStringLiteral("数量"),     QStringLiteral("单价"),
+                QStringLiteral("单位"),     QStringLiteral("金额"),     QStringLiteral("存放地点"),
+                QStringLiteral("批准文号"), QStringLiteral("供应商")};
+    const bool zero = view == View::ZeroStock;
+    QString last = QStringLiteral("批准文号");
+    if (view == View::BelowLower)
+        last = QStringLiteral("报警下限值");
+    else if (view == View::AboveUpper)
+        last = QStringLiteral("报警上限值");
+    return {QStringLiteral("序号"),
+            QStringLiteral("试剂名称"),
+            QStringLiteral("试剂规格"),
+            QStringLiteral("生产厂家"),
+            zero ? QStringLiteral("数量") : QStringLiteral("库存数量"),
+            QStringLiteral("单位"),
+            QStringLiteral("组别"),
+            last};
+}
+
+QString listKey(Layout layout) {
+    return layout == Layout::Lots ? QStringLiteral("库存查询列表")
+                                  : QStringLiteral("库存查询列表零库存");
+}
+
+QString defaultWidths() {
+    return QStringLiteral("39,102,89,70,91,95,72,42,40,37,48,79,81,74");
+}
+
+QList<int> moneyColumns() {
+    return {8, 10};
+}
+
+std::optional<QString> requiredWording(View view) {
+    switch (view) {
+    case View::AllStock:
+    case View::NearExpiry:
+    case View::Expired:
+        return QStringLiteral("使用本功能");
+    case View::BelowLower:
+    case View::AboveUpper:
+        return QStringLiteral("库存查询");
+    default:
+        return std::nullopt;
+    }
+}
+
+QList<Choice> children(ReagentDatabase& db, View category) {
+    switch (category) {
+    case View::ByReagent:
+        return choices(db.run(QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '')"
+                                             " FROM 试剂信息表 r WHERE EXISTS (SELECT 1 FROM"
+                                             " 库存表 k WHERE k.试剂ID = r.试剂ID)") +
+                              reagentOrder));
+    case View::ByGroup: {
+        QList<Choice> result;
+        for (const BaseListEntry& entry : BaseLists::entries(db, 3))
+            result.append({entry.id, entry.text});
+        return result;
+    }
+    case View::ByStoragePlace: {
+        QStringList places;
+        QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(存放地点, '') FROM 库存表"
+                                            " GROUP BY COALESCE(存放地点, '') ORDER BY 1"));
+        while (q.next())
+            places.append(q.value(0).toString());
+        PinyinOrder::sort(places);
+        QList<Choice> result;
+        for (const QString& place : places)
+            result.append({0, place});
+        return result;
+    }
+    case View::BySupplier:
+        return choices(db.run(QStringLiteral("SELECT 供应商ID, COALESCE(名称, '') FROM 供应商"
+                                             " ORDER BY 拼音代码, 名称, 供应商ID")));
+    case View::ByManufacturer:
+        return choices(db.run(QStringLiteral("SELECT 厂商ID, COALESCE(名称, '') FROM 厂商"
+                                             " ORDER BY 拼音代码, 名称, 厂商ID")));
+    default:
+        return {};
+    }
+}
+
+Result run(ReagentDatabase& db, View view, const QDate& today, int reminderDays,
+           const Choice& child) {
+    switch (view) {
+    case View::ZeroStock:
+        return zeroStock(db);
+    case View::BelowLower:
+    case View::AboveUpper:
+        return outsideLimits(db, view);
+    case View::AllStock:
+        return lots(db, view, {}, today, reminderDays);
+    case View::NearExpiry: {
+        const Expiry::Condition c = Expiry::near(QStringLiteral("k.有效期"), today, reminderDays);
+        return lots(db, view, {c.sql, c.values}, today, reminderDays);
+    }
+    case View::Expired: {
+        const Expiry::Condition c = Expiry::expired(QStringLiteral("k.有效期"), today);
+        return lots(db, view, {c.sql, c.values}, today, reminderDays);
+    }
+    case View::ByReagent:
+        return lots(db, view, {QStringLiteral("k.试剂ID = ?"), {child.id}}, today, reminderDays);
+    case View::ByGroup:
+        return lots(db, view, {QStringLiteral("r.组别 = ?"), {child.text}}, today, reminderDays);
+    case View::ByStoragePlace:
+        return lots(db, view, {QStringLiteral("COALESCE(k.存放地点, '') = ?"), {child.text}}, today,
+                    reminderDays);
+    case View::BySupplier:
+        return lots(db, view, {QStringLiteral("k.供应商ID = ?"), {child.id}}, today, reminderDays);
+    case View::ByManufacturer:
+        // 试剂信息表 keeps the manufacturer's key as text.
+        return lots(db, view, {QStringLiteral("r.厂商ID = ?"), {QString::number(child.id)}}, today,
+                    reminderDays);
+    }
+    return {};
+}
+
+QString summary(View view, const QString& childText, const Result& result) {
+    const QString n = QString::number(result.rows.size());
+    switch (view) {
+    case View::AllStock:
+        return QStringLiteral("  〖全部库存〗试剂共有") + lotTail(result);
+    case View::NearExpiry:
+        return QStringLiteral("  〖将要过期〗的试剂共有") + lotTail(result);
+    case View::Expired:
+        return QStringLiteral("  〖已经过期〗的试剂共有") + lotTail(result);
+    case View::ByReagent:
+        return QStringLiteral("  〖") + childText + QStringLiteral("〗共有") + lotTail(result);
+    case View::ByGroup:
+        return QStringLiteral("  〖") + childText + QStringLiteral("〗试剂共有") + lotTail(result);
+    case View::ByStoragePlace:
+        return QStringLiteral("  〖") + childText + QStringLiteral("〗还有") + lotTail(result);
+    case View::BySupplier:
+        return QStringLiteral("  由〖") + childText + QStringLiteral("〗供应的试剂共有") +
+               lotTail(result);
+    case View::ByManufacturer:
+        return QStringLiteral("  由〖") + childText + QStringLiteral("〗生产的试剂共有") +
+               lotTail(result);
+    case View::ZeroStock:
+        return QStringLiteral("  〖零库存试剂〗共有") + n + QStringLiteral("条库存记录。");
+    case View::BelowLower:
+        return QStringLiteral("  〖低于库存下限的试剂〗共有") + n + QStringLiteral("条库存记录。");
+    case View::AboveUpper:
+        return QStringLiteral("  〖高于库存上限的试剂〗共有") + n + QStringLiteral("条库存记录.");
+    }
+    return {};
+}
+
+} // namespace StockQuery

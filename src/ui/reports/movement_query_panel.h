@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/reports/movement_query.h"
+
+#include <QWidget>
+
+#include <optional>
+
+struct AppContext;
+class GridList;
+class Prompt;
+class ReagentDatabase;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The first page of the query tab control: movements of one kind by conditions, by document
+// number, by invoice or by scrap reason. The kind comes from the query-type bar.
+class MovementQueryPanel : public QWidget {
+    Q_OBJECT
+public:
+    // How the list on screen was obtained; the printed report names it.
+    enum class Mode { None, Conditions, Number, InvoiceOrReason };
+
+    MovementQueryPanel(AppContext& app, Prompt& prompt, ReagentDatabase& db,
+                       QWidget* parent = nullptr);
+
+    // Entering the page: the start date goes to the first of the month, the filter lists
+    // are refilled and the kind's number, invoice and reason lists prepared.
+    void enter(std::optional<MovementKind> kind);
+    // A kind radio of the bar was clicked: the list keeps only its header row.
+    void switchKind(MovementKind kind);
+
+    std::optional<MovementKind> kind() const { return kind_; }
+    Mode mode() const { return mode_; }
+    QString conditionText() const { return conditionText_; }
+    const MovementQuery::Result& result() const { return result_; }
+
+    void runConditions();
+    void numberChosen(int index);
+    void invoiceChosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void fillFilters();
+    void prepareVariant();
+    void searchReagents();
+    void show(MovementQuery::Result result, const QString& summary);
+    Periods::Period chosenPeriod() const;
+
+    AppContext& app_;
+    Prompt& prompt_;
+    ReagentDatabase& db_;
+    std::optional<MovementKind> kind_;
+    Mode mode_ = Mode::None;
+    QString conditionText_;
+    MovementQuery::Result result_;
+
+    QList<std::pair<QRadioButton*, Periods::Kind>> periods_;
+    QDateEdit* start_;
+    QDateEdit* end_;
+    QComboBox* supplier_;
+    QComboBox* manufacturer_;
+    QComboBox* reagent_;
+    QComboBox* group_;
+    QLineEdit* pinyin_;
+    QCheckBox* withRetired_;
+    QPushButton* run_;
+    QLabel* numberLabel_;
+    QComboBox* numbers_;
+    QLabel* invoiceLabel_;
+    QComboBox* invoices_;
+    QLabel* summary_;
+    GridList* list_;
+};
