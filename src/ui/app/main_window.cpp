@@ -6,6 +6,9 @@
 #include "core/app/help_tips.h"
 #include "core/app/reagent_database.h"
 #include "core/app/schema.h"
+#include "ui/admin/options_window.h"
+#include "ui/admin/password_window.h"
+#include "ui/admin/users_window.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/desktop_tools.h"
 #include "ui/app/modal.h"
@@ -219,8 +222,14 @@ QAction* MainWindow::addGuardedAction(QMenu* menu, const QString& name, Right ri
 void MainWindow::buildMenu() {
     settingsMenu_ = new QMenu(QStringLiteral("设置"), this);
     settingsMenu_->setObjectName(QStringLiteral("菜单_设置"));
-    addAction(settingsMenu_, QStringLiteral("软件选项"), nullptr);
-    addGuardedAction(settingsMenu_, QStringLiteral("用户管理"), Right::UserManagement, nullptr);
+    addAction(settingsMenu_, QStringLiteral("软件选项"), [this] {
+        auto* window = new OptionsWindow(app_, prompt_, this);
+        // After a restore every connection is closed: the program ends at once, asking nothing.
+        connect(window, &OptionsWindow::restored, this, &MainWindow::endProgram);
+        openModal(window);
+    });
+    addGuardedAction(settingsMenu_, QStringLiteral("用户管理"), Right::UserManagement,
+                     [this] { openModal(new UsersWindow(app_, prompt_, this)); });
     addAction(settingsMenu_, QStringLiteral("警示窗口"), nullptr);
 
     QMenu* masterData = settingsMenu_->addMenu(QStringLiteral("基础设置"));
@@ -245,10 +254,7 @@ void MainWindow::buildMenu() {
     addAction(tools, QStringLiteral("进入数据备份文件夹"),
               [this] { DesktopTools::openFolder(prompt_, Backup::folder(app_.settings)); });
 
-    QAction* password =
-        addAction(settingsMenu_, QStringLiteral("修改登陆密码"), [this] { changePassword(); });
-    // Other users change their password in a window of their own, still to come.
-    password->setEnabled(app_.session.userName == Schema::adminName);
+    addAction(settingsMenu_, QStringLiteral("修改登陆密码"), [this] { changePassword(); });
     addAction(settingsMenu_, QStringLiteral("试剂信息一览"), nullptr);
     addAction(settingsMenu_, QStringLiteral("软件常见问题解答"),
               [this] { TextWindow(TextWindow::Kind::Questions, this).exec(); });
@@ -388,9 +394,12 @@ void MainWindow::restoreFromTray() {
 }
 
 void MainWindow::changePassword() {
-    if (app_.session.userName == Schema::adminName)
+    if (app_.session.userName == Schema::adminName) {
         prompt_.show(QStringLiteral("你是管理员,请到软件设置中的用户管理中修改密码!"),
                      MessageIcon::Information, Titles::friendlyPlain);
+        return;
+    }
+    openModal(new PasswordWindow(app_, prompt_, this));
 }
 
 void MainWindow::requestExit() {

@@ -1,4 +1,5 @@
 #include "core/admin/backup.h"
+#include "core/app/transaction.h"
 #include "test_data.h"
 
 #include <QDir>
@@ -45,6 +46,9 @@ private slots:
     void fileName();
     void exitTimeBackupCopiesConsistently();
     void exitTimeBackupToMissingFolderFails();
+    void backupNowRecordsTimeAndFolder();
+    void backupWhileAnotherWindowWritesHoldsCommittedRows();
+    void copyInStepsTakesInRowsCommittedMeanwhile();
 };
 
 void BackupTest::fileName_data() {
@@ -96,6 +100,68 @@ void BackupTest::exitTimeBackupToMissingFolderFails() {
         Backup::exitTimeBackup(data.db(), data.app().settings, "管理员", data.clock());
     QCOMPARE(m.text, QString("软件数据备份失败!"));
     QCOMPARE(data.app().settings.read("数据备份目录", "最后备份时间"), QString());
+}
+
+void BackupTest::backupNowRecordsTimeAndFolder() {
+    TestData data;
+    const QString chosen = data.root() + "/备份处";
+    QDir().mkpath(chosen);
+    Backup::setFolder(data.app().settings, chosen);
+    const Outcome done = Backup::backupNow(data.db(), data.app().settings, "张/三", data.clock());
+    QVERIFY(done.ok);
+    QCOMPARE(done.message.text,
+             QString("数据已备份成功!当软件数据出错时,可以用〖数据恢复〗功能进行恢复!"));
+    QVERIFY(QFile::exists(chosen + "/3.3版张_三于2015年6月30日14时30分5秒备份.bak"));
+    QCOMPARE(QDir(chosen).entryList(QDir::Files).size(), 1); // no .part left behind
+    QCOMPARE(Backup::lastBackupTime(data.app().settings), QString("2015年6月30日14时30分5秒"));
+
+    // A folder gone since it was chosen: the failure changes no setting.
+    Backup::setFolder(data.app().settings, data.root() + "/没有了");
+    data.clock().set(QDateTime(QDate(2016, 1, 1), QTime(8, 0, 0)));
+    const Outcome failed = Backup::backupNow(data.db(), data.app().settings, "张三", data.clock());
+    QVERIFY(!failed.ok);
+    QCOMPARE(failed.message.text, QString("数据备份失败!"));
+    QCOMPARE(Backup::lastBackupTime(data.app().settings), QString("2015年6月30日14时30分5秒"));
+}
+
+void BackupTest::backupWhileAnotherWindowWritesHoldsCommittedRows() {
+    TestData data;
+    data.db().execute("INSERT INTO 厂商 (名称) VALUES ('罗氏')");
+    const std::unique_ptr<ReagentDatabase> other = data.app().openDatabase("另一窗口");
+    const QString file = data.root() + "/写入中.bak";
+    {
+        Transaction writing(*other);
+        QVERIFY(writing.active());
+        QVERIFY(other->execute("INSERT INTO 厂商 (名称) VALUES ('未提交')"));
+        QVERIFY(Backup::copyDatabase(data.db(), file));
+        QVERIFY(writing.commit());
+    }
+    QCOMPARE(manufacturersIn(file, data.onPostgreSql()), QStringList{"罗氏"});
+}
+
+void BackupTest::copyInStepsTakesInRowsCommittedMeanwhile() {
+    TestData data;
+    if (data.onPostgreSql())
+        QSKIP("pg_dump copies one snapshot; the copy in steps is SQLite's online backup");
+    {
+        Transaction filling(data.db());
+        for (int i = 0; i < 1500; ++i)
+            data.db().execute("INSERT INTO 厂商 (名称, 地址) VALUES (?, ?)",
+                              {QString::number(i), QString(3000, QChar(u'址'))});
+        QVERIFY(filling.commit());
+    }
+    const std::unique_ptr<ReagentDatabase> other = data.app().openDatabase("另一窗口");
+    int calls = 0;
+    const QString file = data.root() + "/分步.bak";
+    QVERIFY(Backup::copyDatabase(data.db(), file, [&](qint64 done, qint64 total) {
+        QVERIFY(done <= total);
+        if (++calls == 1)
+            QVERIFY(other->execute("INSERT INTO 厂商 (名称) VALUES ('中途')"));
+    }));
+    QVERIFY(calls > 2);
+    QStringList names = manufacturersIn(file, false);
+    QCOMPARE(names.size(), 1501);
+    QCOMPARE(names.last(), QString("中途"));
 }
 
 QTEST_GUILESS_MAIN(BackupTest)
