@@ -132,7 +132,7 @@ UsersWindow::UsersWindow(AppContext& app, Prompt& prompt, QWidget* parent)
                                  {456, 110, 250, 140},
                                  {194, 200, 250, 112},
                                  {456, 256, 250, 112},
-                                 {194, 318, 250, 140}};
+                                 {194, 318, 250, 194}};
     QList<QGroupBox*> groups;
     QList<int> filled;
     for (int g = 0; g < 5; ++g) {
@@ -147,7 +147,11 @@ UsersWindow::UsersWindow(AppContext& app, Prompt& prompt, QWidget* parent)
         box->setObjectName(QString::fromUtf8(entry.objectName));
         box->setProperty("tag", i + 1);
         const int slot = filled[entry.group]++;
-        box->setGeometry(10 + (slot % 2) * 120, 20 + (slot / 2) * 28, 118, 24);
+        // The long captions of the printing rights stand in one column.
+        if (entry.group == 4)
+            box->setGeometry(10, 20 + slot * 28, 230, 24);
+        else
+            box->setGeometry(10 + (slot % 2) * 120, 20 + (slot / 2) * 28, 118, 24);
         s.boxes << box;
     }
 

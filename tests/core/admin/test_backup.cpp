@@ -62,6 +62,9 @@ void BackupTest::fileName_data() {
     QTest::newRow("separators in the user name stay inside the folder")
         << "../x/y" << QDateTime(QDate(2015, 1, 2), QTime(3, 4, 5))
         << "3.3版.._x_y于2015年1月2日3时4分5秒备份.bak";
+    QTest::newRow("characters file systems refuse")
+        << "a*b?\"<>|c" << QDateTime(QDate(2015, 1, 2), QTime(3, 4, 5))
+        << "3.3版a_b_____c于2015年1月2日3时4分5秒备份.bak";
 }
 
 void BackupTest::fileName() {
