@@ -201,8 +201,9 @@ Result restore(ReagentDatabase& db, const SettingsFile& settings, const QString&
     const QString folder = Backup::folder(settings);
     QDir().mkpath(folder);
     const QDateTime moment = clock.now();
+    // The usual backup name with 恢复前 before its ending 备份.bak.
     QString safety = Backup::fileName(folder, userName, moment);
-    safety.replace(QStringLiteral("备份.bak"), QStringLiteral("恢复前备份.bak"));
+    safety.insert(safety.size() - QStringLiteral("备份.bak").size(), QStringLiteral("恢复前"));
     if (!Backup::copyDatabase(db, safety, progress)) {
         discardStaged();
         return refused(

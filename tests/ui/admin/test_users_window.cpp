@@ -73,6 +73,7 @@ private slots:
     void modifyKeepsThePasswordWhenTheBoxIsEmpty();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
+    void tipsOnlyWhenSwitchedOn();
 };
 
 void UsersWindowTest::showsUsersAndTheAdministratorLocked() {
@@ -265,6 +266,20 @@ void UsersWindowTest::deleteAsksFirst() {
     if (messages.size() > 1)
         QCOMPARE(prompt.messages[0].title, QString("删除提示:"));
     QCOMPARE(names(window), left);
+}
+
+void UsersWindowTest::tipsOnlyWhenSwitchedOn() {
+    TestData data;
+    ScriptedPrompt prompt;
+    {
+        UsersWindow off(data.app(), prompt);
+        QCOMPARE(child<QCheckBox>(off, "选择框_权限")->toolTip(), QString());
+    }
+    data.app().settings.write("设置", "帮助提醒", "打开");
+    UsersWindow on(data.app(), prompt);
+    QCOMPARE(child<QCheckBox>(on, "选择框_权限")->toolTip(),
+             QString("选中状态时,将下方权限全部打√,非选中状态时,将下方权限全部取消."));
+    QCOMPARE(button(on, "超级按钮_退出窗口")->toolTip(), QString("退出用户管理界面。"));
 }
 
 QTEST_MAIN(UsersWindowTest)
