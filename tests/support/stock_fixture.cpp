@@ -56,4 +56,22 @@ qint64 addLot(ReagentDatabase& db, const Lot& l) {
     return id;
 }
 
+qint64 addLot(ReagentDatabase& db, const Receipt& r) {
+    const QDate expiry = r.expiry.isValid() ? r.expiry : r.date.addYears(1);
+    const qint64 id = db.insertReturningKey(
+        QStringLiteral(
+            "INSERT INTO 试剂变动 (变动标志, 单号, 发票号, 登记日期, 试剂ID, 批号, 有效期,"
+            " 数量, 单价, 认领部门, 认领人, 供应商ID, 操作者ID, 存放地点, 厂家ID, 报损原因)"
+            " VALUES ('1', ?, '', ?, ?, ?, ?, ?, ?, '', '', ?, 1, ?, 1, '') RETURNING 变动ID"),
+        {r.number, Format::sqlDate(r.date), r.reagent, r.batch, Format::sqlDate(expiry), r.quantity,
+         r.price, r.supplier, r.place});
+    if (id < 0 || !db.execute(QStringLiteral("INSERT INTO 库存表 (试剂ID, 批号, 有效期, 数量, 单价,"
+                                             " 存放地点, 供应商ID, 入库ID)"
+                                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {r.reagent, r.batch, Format::sqlDate(expiry), r.quantity, r.price,
+                               r.place, r.supplier, id}))
+        return -1;
+    return id;
+}
+
 } // namespace StockFixture

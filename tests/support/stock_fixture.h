@@ -46,4 +46,19 @@ struct Lot {
 // A stock lot on its own (no receipt line); its 入库ID is the returned 库存ID.
 qint64 addLot(ReagentDatabase& db, const Lot& lot);
 
+// A receipt as the stock-in commit leaves it: the stock-in line and the lot it created.
+struct Receipt {
+    qint64 reagent = 0;
+    double quantity = 10;
+    double price = 1;
+    QDate date;   // received on
+    QDate expiry; // invalid: a year after the date
+    qint64 supplier = 0;
+    QString batch = QStringLiteral("B1");
+    QString place = QStringLiteral("冷藏柜");
+    QString number = QStringLiteral("[入]20150601-001");
+};
+// Returns the lot's 入库ID (the receipt's 变动ID).
+qint64 addLot(ReagentDatabase& db, const Receipt& receipt);
+
 } // namespace StockFixture

@@ -22,6 +22,8 @@
 #include "ui/masterdata/reagent_editor.h"
 #include "ui/reports/query_page.h"
 #include "ui/stock/stock_in_page.h"
+#include "ui/stock/scrap_page.h"
+#include "ui/stock/stock_out_page.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -84,6 +86,10 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     for (const auto& [name, title] : pageNames) {
         WorkPage* page = name == QStringLiteral("页面_试剂入库")
                              ? new StockInPage(app_, prompt_, *db_, pages_)
+                         : name == QStringLiteral("页面_试剂出库")
+                             ? new StockOutPage(app_, prompt_, *db_, pages_)
+                         : name == QStringLiteral("页面_试剂报损")
+                             ? new ScrapPage(app_, prompt_, *db_, pages_)
                          : name == QStringLiteral("页面_报表查询")
                              ? new QueryPage(app_, prompt_, *db_, pages_)
                              : new WorkPage(name, pages_);

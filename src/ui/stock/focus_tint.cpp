@@ -49,4 +49,8 @@ void watch(QWidget* box) {
     box->installEventFilter(&w);
 }
 
+void clear(QWidget* box) {
+    paint(box, Qt::white);
+}
+
 } // namespace FocusTint

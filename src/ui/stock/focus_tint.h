@@ -7,5 +7,7 @@ class QWidget;
 namespace FocusTint {
 
 void watch(QWidget* box);
+// Turns a watched box white again, for the boxes that lose their tint with the focus.
+void clear(QWidget* box);
 
 } // namespace FocusTint

@@ -8,6 +8,7 @@
 #include "ui/app/tips.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/focus_tint.h"
+#include "ui/stock/message_focus.h"
 #include "ui/stock/stock_in_tips.h"
 #include "ui_stock_in_page.h"
 
@@ -55,52 +56,12 @@ bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Gives the focus to a control once its window is active again: a closing message box hands
-// the focus back to the control that had it before the message, after the handler has ended.
-// The first activation settles it; a key or click of the user's before that cancels it.
-class FocusOnActivation : public QObject {
-public:
-    explicit FocusOnActivation(QWidget* target) : QObject(target), target_(target) {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            if (target_->window()->isActiveWindow())
-                settle();
-        });
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::WindowActivate:
-            if (watched == target_->window())
-                QTimer::singleShot(0, this, [this] { settle(); });
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::KeyPress:
-            deleteLater();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void settle() {
-        target_->setFocus();
-        deleteLater();
-    }
-
-    QWidget* target_;
-};
-
 void focusAfterMessage(QWidget* target) {
-    target->setFocus();
-    new FocusOnActivation(target);
+    MessageFocus::after(target);
 }
 
 void focusAndDrop(QComboBox* box) {
-    box->setFocus();
-    box->showPopup();
+    MessageFocus::dropDown(box);
 }
 
 // Puts a widget into an empty placeholder of the form.

@@ -1,0 +1,124 @@
+#include "core/stock/stock_out.h"
+
+#include "core/app/formats.h"
+#include "core/app/reagent_database.h"
+#include "core/app/rights.h"
+#include "core/stock/expiry.h"
+#include "core/stock/lot_draw.h"
+#include "core/stock/stock_in.h"
+
+#include <QSqlQuery>
+
+namespace StockOut {
+
+namespace {
+
+Result refuse(Step step, const QString& text, MessageIcon icon = MessageIcon::Information,
+              const QString& title = Titles::friendlyAscii) {
+    Result result;
+    result.ok = false;
+    result.step = step;
+    result.message = {text, icon, title};
+    return result;
+}
+
+Result excess(const Lots::Lot& lot, double lotQuantity) {
+    Result result = refuse(Step::Excess,
+                           QStringLiteral("〖") + lot.name + QStringLiteral("〗只有") +
+                               Format::plainNumber(lotQuantity) + lot.unit +
+                               QStringLiteral("库存,出库数量不能大于库存数量!"),
+                           MessageIcon::Exclamation);
+    result.lotQuantity = lotQuantity;
+    return result;
+}
+
+Result gone(const Lots::Lot& lot) {
+    return refuse(Step::LotGone,
+                  QStringLiteral("试剂〖") + lot.name +
+                      QStringLiteral("〗的这批库存已不存在,可能已在别处出库、报损或撤消,"
+                                     "请在列表中重新选择出库试剂!"),
+                  MessageIcon::Exclamation);
+}
+
+} // namespace
+
+Result commit(ReagentDatabase& db, const UserSession& session, const Request& r, const QDate& today,
+              const Confirm& confirmExpired) {
+    if (!Rights::allowed(session, Right::StockOut)) {
+        Result result;
+        result.step = Step::Permission;
+        result.message = Rights::denial(session.userName, Rights::wording(Right::StockOut));
+        return result;
+    }
+    if (r.listedLots <= 0)
+        return refuse(Step::NoLots, QStringLiteral("目前没有可出库的库存试剂！"));
+    if (!r.department)
+        return refuse(Step::Department,
+                      QStringLiteral("请选择出库领取部门后再进行〖试剂出库〗操作!"));
+    if (!r.person)
+        return refuse(Step::Person, QStringLiteral("请选择出库领取人员后再进行〖试剂出库〗操作！"));
+    if (!r.lot)
+        return refuse(Step::Lot,
+                      QStringLiteral("请在试剂检索表格中选择出库试剂后再进行〖试剂出库〗操作！"));
+    if (r.quantity.trimmed().isEmpty())
+        return refuse(Step::EmptyQuantity,
+                      QStringLiteral("请选择出库试剂数量后再进行〖试剂出库〗操作！"));
+    // Read once; exactly the value checked is the value written.
+    const double quantity = StockIn::typedNumber(r.quantity);
+    if (!(quantity > Format::tolerance))
+        return refuse(Step::Quantity, QStringLiteral("出库数量负数或0，否则会引起软件出错！"));
+
+    // The lot as it is now, not as the list showed it.
+    const std::optional<Lots::Lot> now = Lots::find(db, r.lot->lotId);
+    if (!now)
+        return gone(*r.lot);
+    if (LotDraw::exceeds(quantity, now->quantity))
+        return excess(*r.lot, now->quantity);
+    if (Expiry::isExpired(now->expiry, today) &&
+        !confirmExpired({QStringLiteral("〖") + r.lot->name +
+                             QStringLiteral("〗已过期，建议你使用〖试剂报损〗功能进行报损！"
+                                            "是否继续执行〖试剂出库〗操作？"),
+                         MessageIcon::Exclamation, Titles::friendlyFullWidth,
+                         MessageButtons::YesNo}))
+        return refuse(Step::Expired, {});
+
+    LotDraw::Line line;
+    line.kind = MovementKind::StockOut;
+    line.lotId = r.lot->lotId;
+    line.quantity = quantity;
+    line.documentNumber = r.documentNumber;
+    line.date = r.date;
+    line.department = *r.department;
+    line.person = *r.person;
+    line.operatorId = session.userId.toLongLong();
+    const LotDraw::Result drawn = LotDraw::draw(db, line);
+    switch (drawn.status) {
+    case LotDraw::Status::LotGone:
+        return gone(*r.lot);
+    case LotDraw::Status::NotEnough:
+        return excess(*r.lot, drawn.lotQuantity);
+    case LotDraw::Status::Failed:
+        return refuse(Step::Write,
+                      QStringLiteral("试剂〖") + r.lot->name + QStringLiteral("〗出库失败！"),
+                      MessageIcon::Information, Titles::friendlyFullWidth);
+    case LotDraw::Status::Done:
+        break;
+    }
+    Result result;
+    result.ok = true;
+    result.movementId = drawn.movementId;
+    result.message = {QStringLiteral("试剂〖") + r.lot->name + QStringLiteral("〗已成功出库！"),
+                      MessageIcon::Information, Titles::friendlyFullWidth};
+    return result;
+}
+
+QStringList receiptNumbers(ReagentDatabase& db) {
+    QStringList numbers;
+    QSqlQuery q = db.run(QStringLiteral("SELECT DISTINCT COALESCE(单号, '') FROM 试剂变动"
+                                        " WHERE 变动标志 = '1' ORDER BY 1 DESC"));
+    while (q.next())
+        numbers.append(q.value(0).toString());
+    return numbers;
+}
+
+} // namespace StockOut
