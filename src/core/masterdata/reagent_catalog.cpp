@@ -145,7 +145,7 @@ bool updateListed(ReagentDatabase& db, const QString& assignments, const QVarian
 
 QStringList groups(ReagentDatabase& db) {
     QStringList result;
-    QSqlQuery q = db.run(QStringLiteral("SELECT DISTINCT 组别 FROM 试剂信息表"));
+    QSqlQuery q = db.run(QStringLiteral("SELECT DISTINCT COALESCE(组别, '') FROM 试剂信息表"));
     while (q.next())
         result.append(q.value(0).toString());
     PinyinOrder::sort(result);
@@ -157,8 +157,9 @@ QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter) {
                   LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')"));
     QVariantList values{LikePattern::contains(filter.pinyin)};
     if (filter.group) {
-        sql += QStringLiteral(" AND r.组别 = ?");
-        values.append(*filter.group);
+        // An empty group is one group, however an older row stored it.
+        sql += QStringLiteral(" AND COALESCE(r.组别, '') = ?");
+        values.append(filter.group->isNull() ? QStringLiteral("") : *filter.group);
     }
     if (filter.state != StateFilter::All) {
         sql += QStringLiteral(" AND r.停用 = ?");

@@ -1,5 +1,44 @@
 #include "ui/app/grid_model.h"
 
+namespace {
+
+// The ASCII unit separator: never part of a text a list shows (one inside a cell would
+// split it, so it is shown as a blank).
+constexpr QChar cellSeparator(0x1F);
+
+QString packed(const QStringList& cells) {
+    qsizetype size = cells.size();
+    for (const QString& cell : cells)
+        size += cell.size();
+    QString row;
+    row.reserve(size);
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        if (c > 0)
+            row += cellSeparator;
+        const qsizetype start = row.size();
+        row += cells[c];
+        if (cells[c].contains(cellSeparator))
+            row.replace(start, cells[c].size(), QString(cells[c]).replace(cellSeparator, u' '));
+    }
+    row.squeeze();
+    return row;
+}
+
+// The position of a cell inside its packed row: [begin, end).
+std::pair<qsizetype, qsizetype> cellRange(const QString& row, int column) {
+    qsizetype begin = 0;
+    for (int c = 0; c < column; ++c) {
+        begin = row.indexOf(cellSeparator, begin);
+        if (begin < 0)
+            return {-1, -1};
+        ++begin;
+    }
+    qsizetype end = row.indexOf(cellSeparator, begin);
+    return {begin, end < 0 ? row.size() : end};
+}
+
+} // namespace
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setHeaders(const QStringList& headers) {
@@ -13,7 +52,12 @@ void GridModel::setHeaders(const QStringList& headers) {
 
 void GridModel::setRows(QList<QStringList> rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_.clear();
+    rows_.reserve(rows.size());
+    for (QStringList& cells : rows) {
+        rows_.append(packed(cells));
+        cells = QStringList(); // the unpacked row is given back at once
+    }
     colours_.clear();
     colours_.resize(rows_.size());
     spans_.clear();
@@ -24,7 +68,7 @@ void GridModel::setRows(QList<QStringList> rows) {
 void GridModel::appendRow(const QStringList& row) {
     const int at = static_cast<int>(rows_.size());
     beginInsertRows({}, at, at);
-    rows_.append(row);
+    rows_.append(packed(row));
     colours_.append(QList<QColor>());
     endInsertRows();
 }
@@ -60,18 +104,26 @@ void GridModel::clearRows() {
 }
 
 QString GridModel::text(int row, int column) const {
+    if (row < 0 || row >= rows_.size() || column < 0)
+        return {};
+    const auto [begin, end] = cellRange(rows_[row], column);
+    return begin < 0 ? QString() : rows_[row].mid(begin, end - begin);
+}
+
+QStringList GridModel::row(int row) const {
     if (row < 0 || row >= rows_.size())
         return {};
-    return rows_[row].value(column);
+    return rows_[row].split(cellSeparator);
 }
 
 void GridModel::setText(int row, int column, const QString& text) {
     if (row < 0 || row >= rows_.size() || column < 0)
         return;
-    QStringList& cells = rows_[row];
+    QStringList cells = this->row(row);
     while (cells.size() <= column)
         cells.append(QString());
     cells[column] = text;
+    rows_[row] = packed(cells);
     emit dataChanged(index(row, column), index(row, column));
 }
 
@@ -133,7 +185,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return rows_[index.row()].value(index.column());
+        return text(index.row(), index.column());
     case Qt::ForegroundRole: {
         const QColor colour = foreground(index.row(), index.column());
         return colour.isValid() ? QVariant(colour) : QVariant();

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // The one row model behind every list: texts per cell, an optional text colour per cell,
-// alignment per column and merged cells. Rows are plain string lists, so a list of a
-// hundred thousand rows fills from one result set without an item object per cell.
+// alignment per column and merged cells. A row is kept as one text with its cells between
+// separators, so a list of a hundred thousand rows fills from one result set with one
+// allocation per row, not an item object (or even a string) per cell.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
 
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
-    QStringList row(int row) const { return rows_.value(row); }
+    QStringList row(int row) const;
 
     QColor foreground(int row, int column) const;
     void setForeground(int row, int column, const QColor& colour);
@@ -54,7 +55,7 @@ signals:
 
 private:
     QStringList headers_;
-    QList<QStringList> rows_;
+    QList<QString> rows_;          // cells joined by cellSeparator
     QList<QList<QColor>> colours_; // per row; empty where the row has no colours
     QList<Qt::Alignment> alignments_;
     Qt::Alignment defaultAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;

@@ -61,6 +61,7 @@ private slots:
     void filters();
     void manufacturerNameJoined();
     void groupsAndPickLists();
+    void emptyGroupIsOneGroup();
 
     void refusals_data();
     void refusals();
@@ -162,6 +163,17 @@ void TestReagentCatalog::manufacturerNameJoined() {
     QCOMPARE(zdb->manufacturerName, u"迈瑞"_s);
     QCOMPARE(zdb->lowerLimit, 2.0);
     QCOMPARE(zdb->upperLimit, 8.0);
+}
+
+void TestReagentCatalog::emptyGroupIsOneGroup() {
+    ReagentDatabase& db = data_->db();
+    addReagent(db, u"无组甲"_s, u"WZJ"_s, u""_s, QString::number(maker_));
+    QVERIFY(db.execute(u"INSERT INTO 试剂信息表 (试剂名称, 拼音代码, 组别, 停用) "
+                       "VALUES ('无组乙', 'WZY', NULL, '1')"_s));
+    QCOMPARE(groups(db), (QStringList{u""_s, u"耗材"_s, u"生化"_s}));
+    // The tree item of the empty group gives a null text.
+    Filter filter{{}, QString(), StateFilter::All};
+    QCOMPARE(names(reagents(db, filter)), (QStringList{u"无组甲"_s, u"无组乙"_s}));
 }
 
 void TestReagentCatalog::groupsAndPickLists() {

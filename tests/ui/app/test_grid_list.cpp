@@ -12,6 +12,7 @@ private slots:
     void zeroWidthStaysHiddenNextTime();
     void cellsCarryColourAndAlignment();
     void spansMoveWithRemovedRows();
+    void cellsKeepTheirTexts();
 };
 
 namespace {
@@ -93,6 +94,25 @@ void GridListTest::spansMoveWithRemovedRows() {
     QCOMPARE(list.rowSpan(0, 1), 1);
     QCOMPARE(list.grid().spans().size(), 1);
     QCOMPARE(list.columnSpan(1, 0), 3);
+}
+
+void GridListTest::cellsKeepTheirTexts() {
+    GridList list("高级表格_测试");
+    list.setColumns(headers);
+    GridModel& grid = list.grid();
+    grid.setRows({{"", "总蛋白", ""}, {"1", QString("a") + QChar(0x1F) + "b", "7"}});
+    grid.appendRow({"3", "", "9"});
+    QCOMPARE(grid.text(0, 0), QString());
+    QCOMPARE(grid.text(0, 1), QString("总蛋白"));
+    QCOMPARE(grid.text(0, 2), QString());
+    // A separator inside a text can never split its cell.
+    QCOMPARE(grid.text(1, 1), QString("a b"));
+    QCOMPARE(grid.text(1, 2), QString("7"));
+    QCOMPARE(grid.row(2), (QStringList{"3", "", "9"}));
+    QCOMPARE(grid.text(2, 5), QString());
+    grid.setText(2, 1, "白蛋白");
+    QCOMPARE(grid.row(2), (QStringList{"3", "白蛋白", "9"}));
+    QCOMPARE(grid.index(2, 1).data().toString(), QString("白蛋白"));
 }
 
 QTEST_MAIN(GridListTest)
