@@ -5,13 +5,17 @@
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
 #include "ui/masterdata/reagent_editor.h"
+#include "ui/reports/query_page.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/stock_in_page.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -122,6 +126,82 @@ DocumentPanel& documents(QWidget& w) {
 void closeTree(QWidget& w) {
     if (documents(w).treeOpen())
         documents(w).toggleTree();
+}
+
+// The query page in its host, entered once as after a click on its label. The last day of
+// the history is looked up here, untimed, for the custom ranges.
+WindowFactory queryPage() {
+    return [](BenchContext& c) -> QWidget* {
+        auto* host = new PageHost(c);
+        auto* page = new QueryPage(c.app, c.prompt, host->db(), host);
+        page->resize(host->size());
+        host->setProperty("lastDay",
+                          host->db().scalar(QStringLiteral("SELECT MAX(登记日期) FROM 试剂变动")));
+        host->show();
+        page->setUp();
+        return host;
+    };
+}
+
+// A conditions query of stock-in lines over a time range: a radio of the page, or the
+// custom range over the last day, month or year of the history (the benchmark's today lies
+// past its end).
+ViewEntry movementQuery(const QString& name, const char* radio, int customDays = 0) {
+    return onWindow(utf8("查询"), name, queryPage(), [radio, customDays](QWidget& w) {
+        if (customDays > 0) {
+            const QDate last = w.property("lastDay").toDate();
+            child<QDateEdit>(w, "日期框_起始时间").setDate(last.addDays(1 - customDays));
+            child<QDateEdit>(w, "日期框_终止时间").setDate(last);
+        }
+        child<QRadioButton>(w, radio).setChecked(true);
+        child<QPushButton>(w, "按钮_确定查询").click();
+    });
+}
+
+// A stock view: its tree item (a detail category's middle child) is chosen; the reset goes
+// back to the root, which runs nothing.
+ViewEntry stockView(const QString& name, const QString& item, bool detail) {
+    const auto tree = [](QWidget& w) -> QTreeWidget& {
+        return child<QTreeWidget>(w, "树型框_库存查询");
+    };
+    const auto prepare = [detail, tree](QWidget& w) {
+        child<QRadioButton>(w, "单选框_库存查询").click();
+        if (detail)
+            child<QTabBar>(w, "高级选择夹_库存查询").setCurrentIndex(1);
+        tree(w).setCurrentItem(tree(w).topLevelItem(0));
+    };
+    return onWindow(
+        utf8("查询"), name, queryPage(),
+        [item, detail, tree, prepare](QWidget& w) {
+            if (tree(w).currentItem() != tree(w).topLevelItem(0))
+                prepare(w);
+            QTreeWidgetItem* entry = treeEntry(tree(w), item);
+            if (detail) {
+                entry->setExpanded(true);
+                entry = entry->child(entry->childCount() / 2);
+            }
+            tree(w).setCurrentItem(entry);
+        },
+        prepare);
+}
+
+QList<ViewEntry> queryViews() {
+    QList<ViewEntry> views{
+        movementQuery(utf8("出入库查询 · 一天"), "单选框_自定义时间", 1),
+        movementQuery(utf8("出入库查询 · 一月"), "单选框_自定义时间", 30),
+        movementQuery(utf8("出入库查询 · 一年"), "单选框_自定义时间", 365),
+        movementQuery(utf8("出入库查询 · 全部"), "单选框_不限时间"),
+    };
+    for (const char* radio :
+         {"单选框_今天", "单选框_本月", "单选框_上月", "单选框_今年", "单选框_去年"})
+        views.append(movementQuery(utf8("出入库查询 · ") + utf8(radio).mid(4), radio));
+    for (const char* view :
+         {"全部库存试剂", "零库存试剂", "将要过期试剂", "已经过期试剂", "超下限试剂", "超上限试剂"})
+        views.append(stockView(utf8("库存查询 · ") + utf8(view), utf8(view), false));
+    for (const char* view :
+         {"按试剂名称查询", "按试剂组别查询", "按存放地点查询", "按供应商查询", "按生产厂家查询"})
+        views.append(stockView(utf8("库存查询 · ") + utf8(view), utf8(view), true));
+    return views;
 }
 
 } // namespace
@@ -254,6 +334,8 @@ QList<ViewEntry> allViews() {
             }),
     };
 
+    views += queryViews();
+
     // Views of the issues still open: each issue replaces its line here by the measured
     // view (openWindow / onWindow with its page and the action the user waits for).
     const char* const pending[][2] = {
@@ -262,12 +344,6 @@ QList<ViewEntry> allViews() {
         {"出库", "批量出库 · 入库单列表"},
         {"报损", "报损页 · 进入页面"},
         {"报损", "报损页 · 近效与过期试剂"},
-        {"查询", "出入库查询 · 一天"},
-        {"查询", "出入库查询 · 一月"},
-        {"查询", "出入库查询 · 一年"},
-        {"查询", "出入库查询 · 全部"},
-        {"查询", "库存查询 · 全部库存"},
-        {"查询", "库存查询 · 一个试剂"},
         {"账簿", "总账 · 一年"},
         {"账簿", "试剂明细账 · 一个试剂一年"},
         {"预警", "有效期与库存预警"},

@@ -55,7 +55,8 @@ enum Field {
     Flag,
 };
 
-// Dates and prices repeat from line to line: each distinct one is formatted once.
+// Dates, quantities, prices and amounts repeat from line to line: each distinct one is formatted
+// once.
 class CellTexts {
 public:
     const QString& date(const QVariant& stored) {
@@ -66,15 +67,22 @@ public:
         return *it;
     }
     const QString& money(double value) {
-        auto it = prices_.find(value);
-        if (it == prices_.end())
-            it = prices_.insert(value, Format::money(value));
+        auto it = money_.find(value);
+        if (it == money_.end())
+            it = money_.insert(value, Format::money(value));
+        return *it;
+    }
+    const QString& number(double value) {
+        auto it = numbers_.find(value);
+        if (it == numbers_.end())
+            it = numbers_.insert(value, Format::plainNumber(value));
         return *it;
     }
 
 private:
     QHash<QString, QString> dates_;
-    QHash<double, QString> prices_;
+    QHash<double, QString> money_;
+    QHash<double, QString> numbers_;
 };
 
 Result read(QSqlQuery&& q) {
@@ -89,13 +97,12 @@ Result read(QSqlQuery&& q) {
         const auto text = [&q](int field) {
             return q.value(field).toString();
         };
-        result.rows.append({QString::number(result.rows.size() + 1), cells.date(q.value(Date)),
-                            text(ReagentName), text(Specification), text(Batch),
-                            text(ManufacturerName), Format::plainNumber(quantity),
-                            cells.money(price), text(Unit), Format::money(amount),
-                            cells.date(q.value(Expiry)), text(Group), text(Approval),
-                            text(SupplierName), text(Number), text(Invoice), text(StoragePlace),
-                            stockIn ? text(Operator) : text(Receiver)});
+        result.rows.append(
+            {QString::number(result.rows.size() + 1), cells.date(q.value(Date)), text(ReagentName),
+             text(Specification), text(Batch), text(ManufacturerName), cells.number(quantity),
+             cells.money(price), text(Unit), cells.money(amount), cells.date(q.value(Expiry)),
+             text(Group), text(Approval), text(SupplierName), text(Number), text(Invoice),
+             text(StoragePlace), stockIn ? text(Operator) : text(Receiver)});
         result.movementIds.append(q.value(MovementId).toLongLong());
     }
     return result;

@@ -261,6 +261,11 @@ void MovementQueryPanel::switchKind(MovementKind kind) {
     prepareVariant();
 }
 
+void MovementQueryPanel::clearInvoiceChoice() {
+    const QSignalBlocker blocker(invoices_);
+    invoices_->setCurrentIndex(-1);
+}
+
 void MovementQueryPanel::fillFilters() {
     fillChoices(supplier_, MovementQuery::suppliers(db_));
     fillChoices(manufacturer_, MovementQuery::manufacturers(db_));

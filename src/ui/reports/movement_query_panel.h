@@ -34,6 +34,8 @@ public:
     void enter(std::optional<MovementKind> kind);
     // A kind radio of the bar was clicked: the list keeps only its header row.
     void switchKind(MovementKind kind);
+    // The stock query was chosen: no invoice or reason stays chosen.
+    void clearInvoiceChoice();
 
     std::optional<MovementKind> kind() const { return kind_; }
     Mode mode() const { return mode_; }

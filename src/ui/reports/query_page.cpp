@@ -106,6 +106,7 @@ void QueryPage::typeChosen(int index) {
         break;
     case 3:
         type_ = StockQueryType;
+        movements_->clearInvoiceChoice();
         tabs_->setCurrentIndex(StockTab);
         stock_->prepare();
         break;
