@@ -146,16 +146,25 @@ WindowFactory queryPage() {
 // A conditions query of stock-in lines over a time range: a radio of the page, or the
 // custom range over the last day, month or year of the history (the benchmark's today lies
 // past its end).
-ViewEntry movementQuery(const QString& name, const char* radio, int customDays = 0) {
-    return onWindow(utf8("查询"), name, queryPage(), [radio, customDays](QWidget& w) {
-        if (customDays > 0) {
-            const QDate last = w.property("lastDay").toDate();
-            child<QDateEdit>(w, "日期框_起始时间").setDate(last.addDays(1 - customDays));
-            child<QDateEdit>(w, "日期框_终止时间").setDate(last);
-        }
-        child<QRadioButton>(w, radio).setChecked(true);
-        child<QPushButton>(w, "按钮_确定查询").click();
-    });
+ViewEntry movementQuery(const QString& name, const char* radio, int customDays = 0,
+                        const char* kind = "单选框_入库查询") {
+    return onWindow(
+        utf8("查询"), name, queryPage(),
+        [radio, customDays](QWidget& w) {
+            if (customDays > 0) {
+                const QDate last = w.property("lastDay").toDate();
+                child<QDateEdit>(w, "日期框_起始时间").setDate(last.addDays(1 - customDays));
+                child<QDateEdit>(w, "日期框_终止时间").setDate(last);
+            }
+            child<QRadioButton>(w, radio).setChecked(true);
+            child<QPushButton>(w, "按钮_确定查询").click();
+        },
+        // The kind is chosen beforehand, untimed: choosing it prepares its number lists.
+        [kind](QWidget& w) {
+            auto& kindRadio = child<QRadioButton>(w, kind);
+            if (!kindRadio.isChecked())
+                kindRadio.click();
+        });
 }
 
 // A stock view: its tree item (a detail category's middle child) is chosen; the reset goes
@@ -187,10 +196,18 @@ ViewEntry stockView(const QString& name, const QString& item, bool detail) {
 
 QList<ViewEntry> queryViews() {
     QList<ViewEntry> views{
+        onWindow(utf8("查询"), utf8("查询页 · 进入页面"), queryPage(),
+                 [](QWidget& w) { w.findChild<WorkPage*>()->setUp(); }),
+        onWindow(
+            utf8("查询"), utf8("查询页 · 选择出库查询"), queryPage(),
+            [](QWidget& w) { child<QRadioButton>(w, "单选框_出库查询").click(); },
+            [](QWidget& w) { child<QRadioButton>(w, "单选框_入库查询").click(); }),
         movementQuery(utf8("出入库查询 · 一天"), "单选框_自定义时间", 1),
         movementQuery(utf8("出入库查询 · 一月"), "单选框_自定义时间", 30),
         movementQuery(utf8("出入库查询 · 一年"), "单选框_自定义时间", 365),
         movementQuery(utf8("出入库查询 · 全部"), "单选框_不限时间"),
+        movementQuery(utf8("出入库查询 · 出库一月"), "单选框_自定义时间", 30, "单选框_出库查询"),
+        movementQuery(utf8("出入库查询 · 出库一年"), "单选框_自定义时间", 365, "单选框_出库查询"),
     };
     for (const char* radio :
          {"单选框_今天", "单选框_本月", "单选框_上月", "单选框_今年", "单选框_去年"})
