@@ -44,7 +44,8 @@ struct Store {
             l.reagent = reagent;
             l.price = value;
             l.supplier = supplier;
-            l.manufacturer = reagent == albumin ? makerB : makerA;
+            // The line keeps the manufacturer of its day: the old albumin line names 甲厂.
+            l.manufacturer = reagent == albumin && value < 32 ? makerB : makerA;
             l.invoice = ++n % 2 ? QStringLiteral("FP-%1").arg(n) : QString();
             StockFixture::addLine(db, l);
         }
@@ -142,11 +143,11 @@ void MovementQueryTest::filters_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("supplier") << "supplier" << 45.0 << "〖所有时间〗由华东供应提供的入库";
     QTest::newRow("manufacturer (the line's own)")
-        << "maker" << 34.0 << "〖所有时间〗乙厂生产的入库";
+        << "maker" << 2.0 << "〖所有时间〗乙厂生产的入库";
     QTest::newRow("reagent") << "reagent" << 13.0 << "〖所有时间〗葡萄糖入库";
     QTest::newRow("group with a quote") << "group" << 34.0 << "〖所有时间〗O'Brien组入库";
-    QTest::newRow("all four") << "all" << 32.0
-                              << "〖所有时间〗由华东供应提供的乙厂生产的O'Brien组白蛋白入库";
+    QTest::newRow("all four") << "all" << 2.0
+                              << "〖所有时间〗由安信供应提供的乙厂生产的O'Brien组白蛋白入库";
 }
 
 void MovementQueryTest::filters() {
@@ -157,8 +158,10 @@ void MovementQueryTest::filters() {
     Store store(data);
     auto c = stockIn(Periods::Kind::All);
     const bool all = filter == "all";
-    if (filter == "supplier" || all)
+    if (filter == "supplier")
         c.supplier = Choice{store.supplierA, "华东供应"};
+    if (all)
+        c.supplier = Choice{store.supplierB, "安信供应"};
     if (filter == "maker" || all)
         c.manufacturer = Choice{store.makerB, "乙厂"};
     if (filter == "reagent")
