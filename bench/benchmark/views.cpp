@@ -7,7 +7,9 @@
 #include "ui/masterdata/reagent_editor.h"
 #include "ui/reports/query_page.h"
 #include "ui/stock/document_panel.h"
+#include "ui/stock/scrap_page.h"
 #include "ui/stock/stock_in_page.h"
+#include "ui/stock/stock_out_page.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -103,6 +105,19 @@ private:
 };
 
 // The stock-in page in its host; entered once (as after a click on its label) when asked.
+// A stock-out or scrap page in its host, entered (set up) unless told otherwise.
+template <typename Page> WindowFactory lotPage(bool entered) {
+    return [entered](BenchContext& c) -> QWidget* {
+        auto* host = new PageHost(c);
+        auto* page = new Page(c.app, c.prompt, host->db(), host);
+        page->resize(host->size());
+        host->show();
+        if (entered)
+            page->setUp();
+        return host;
+    };
+}
+
 WindowFactory stockInPage(bool entered) {
     return [entered](BenchContext& c) -> QWidget* {
         auto* host = new PageHost(c);
@@ -351,16 +366,38 @@ QList<ViewEntry> allViews() {
             }),
     };
 
+    const QString stockOut = utf8("出库");
+    const QString scrap = utf8("报损");
+    const auto clearSearch = [](const char* name) {
+        return [name](QWidget& w) {
+            auto& search = child<QLineEdit>(w, name);
+            const QSignalBlocker blocker(search);
+            search.clear();
+        };
+    };
+    views += {
+        onWindow(stockOut, utf8("出库页 · 进入页面"), lotPage<StockOutPage>(false),
+                 [](QWidget& w) { w.findChild<WorkPage*>()->setUp(); }),
+        onWindow(
+            stockOut, utf8("出库页 · 检索键入一字"), lotPage<StockOutPage>(true),
+            [](QWidget& w) {
+                QTest::keyClicks(&child<QLineEdit>(w, "编辑框_出库试剂拼音检索"), "J");
+            },
+            clearSearch("编辑框_出库试剂拼音检索")),
+        onWindow(scrap, utf8("报损页 · 进入页面"), lotPage<ScrapPage>(false),
+                 [](QWidget& w) { w.findChild<WorkPage*>()->setUp(); }),
+        onWindow(scrap, utf8("报损页 · 近效试剂"), lotPage<ScrapPage>(true),
+                 [](QWidget& w) { child<QPushButton>(w, "超级按钮_检索将过期试剂").click(); }),
+        onWindow(scrap, utf8("报损页 · 过期试剂"), lotPage<ScrapPage>(true),
+                 [](QWidget& w) { child<QPushButton>(w, "超级按钮_检索已过期试剂1").click(); }),
+    };
+
     views += queryViews();
 
     // Views of the issues still open: each issue replaces its line here by the measured
     // view (openWindow / onWindow with its page and the action the user waits for).
     const char* const pending[][2] = {
-        {"出库", "出库页 · 进入页面"},
-        {"出库", "出库页 · 检索键入一字"},
         {"出库", "批量出库 · 入库单列表"},
-        {"报损", "报损页 · 进入页面"},
-        {"报损", "报损页 · 近效与过期试剂"},
         {"账簿", "总账 · 一年"},
         {"账簿", "试剂明细账 · 一个试剂一年"},
         {"预警", "有效期与库存预警"},

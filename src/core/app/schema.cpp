@@ -60,6 +60,8 @@ const char* const tableStatements[] = {
 const char* const indexStatements[] = {
     "CREATE INDEX IF NOT EXISTS 试剂变动_单号 ON 试剂变动 (单号)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_标志日期 ON 试剂变动 (变动标志, 登记日期)",
+    // The number lists of each kind (document boxes, the batch receipt box, query modes).
+    "CREATE INDEX IF NOT EXISTS 试剂变动_标志单号 ON 试剂变动 (变动标志, 单号)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_试剂日期 ON 试剂变动 (试剂ID, 登记日期)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_入库ID ON 试剂变动 (入库ID)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_发票号 ON 试剂变动 (发票号)",

@@ -12,6 +12,10 @@ bool isNear(const QDate& expiry, const QDate& today, int reminderDays) {
     return expiry.isValid() && expiry >= today && expiry < today.addDays(reminderDays);
 }
 
+bool expiresByToday(const QDate& expiry, const QDate& today) {
+    return expiry.isValid() && expiry <= today;
+}
+
 Condition expired(const QString& column, const QDate& today) {
     return {column + QStringLiteral(" < ?"), {Format::sqlDate(today)}};
 }

@@ -13,6 +13,9 @@ namespace Expiry {
 
 bool isExpired(const QDate& expiry, const QDate& today);
 bool isNear(const QDate& expiry, const QDate& today, int reminderDays);
+// The stock-out page's question before issuing: the expiry date lies before the current
+// moment, so a lot expiring today is asked about too (it is still listed as near expiry).
+bool expiresByToday(const QDate& expiry, const QDate& today);
 
 // SQL conditions on a date column fixed in the code, with the values to bind in order.
 struct Condition {

@@ -74,7 +74,7 @@ Result commit(ReagentDatabase& db, const UserSession& session, const Request& r,
         return gone(*r.lot);
     if (LotDraw::exceeds(quantity, now->quantity))
         return excess(*r.lot, now->quantity);
-    if (Expiry::isExpired(now->expiry, today) &&
+    if (Expiry::expiresByToday(now->expiry, today) &&
         !confirmExpired({QStringLiteral("〖") + r.lot->name +
                              QStringLiteral("〗已过期，建议你使用〖试剂报损〗功能进行报损！"
                                             "是否继续执行〖试剂出库〗操作？"),

@@ -282,7 +282,9 @@ void TestStockOut::expiredLotAsks_data() {
     QTest::addColumn<bool>("written");
     QTest::newRow("expired yesterday, declined") << -1 << false << 1 << false;
     QTest::newRow("expired yesterday, issued anyway") << -1 << true << 1 << true;
-    QTest::newRow("expires today: its last usable day") << 0 << false << 0 << true;
+    // The question compares with the current moment, which is past the start of today.
+    QTest::newRow("expires today: asked, declined") << 0 << false << 1 << false;
+    QTest::newRow("expires tomorrow: not asked") << 1 << false << 0 << true;
 }
 
 void TestStockOut::expiredLotAsks() {
