@@ -1,6 +1,7 @@
 #include "ui/app/main_window.h"
 
 #include "core/admin/backup.h"
+#include "core/alerts/warnings.h"
 #include "core/app/app_context.h"
 #include "core/app/formats.h"
 #include "core/app/help_tips.h"
@@ -9,6 +10,7 @@
 #include "ui/admin/options_window.h"
 #include "ui/admin/password_window.h"
 #include "ui/admin/users_window.h"
+#include "ui/alerts/warning_window.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/desktop_tools.h"
 #include "ui/app/modal.h"
@@ -37,6 +39,7 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -114,9 +117,19 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     attachStatusTips();
     workPages_.first()->setUp();
     Tips::attach(hintLabel_, QStringLiteral("单击这里弹出试剂使用信息一览表"));
+    // After the frame is shown, so the warnings come up in front of it.
+    QTimer::singleShot(0, this, &MainWindow::openStartupWarning);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::openStartupWarning() {
+    if (!ControlRecord::startupWarning(*db_, app_.controlCipher()))
+        return;
+    // When the check itself fails the window opens and shows why, rather than keep silent.
+    if (Warnings::expiryWarningPending(*db_, app_.clock.today()).value_or(true))
+        WarningWindow::openAlongside(app_, prompt_, this);
+}
 
 void MainWindow::buildTitleBar() {
     titleBar_ = new QFrame(this);
@@ -236,7 +249,8 @@ void MainWindow::buildMenu() {
     });
     addGuardedAction(settingsMenu_, QStringLiteral("用户管理"), Right::UserManagement,
                      [this] { openModal(new UsersWindow(app_, prompt_, this)); });
-    addAction(settingsMenu_, QStringLiteral("警示窗口"), nullptr);
+    addAction(settingsMenu_, QStringLiteral("警示窗口"),
+              [this] { WarningWindow::openModal(app_, prompt_, this); });
 
     QMenu* masterData = settingsMenu_->addMenu(QStringLiteral("基础设置"));
     masterData->setObjectName(QStringLiteral("菜单_基础设置"));

@@ -78,6 +78,8 @@ private:
     void placeOriginal();
     void endProgram();
     void refillMasterData();
+    // The warning window by itself after login, when switched on and a lot needs attention.
+    void openStartupWarning();
 
     AppContext& app_;
     Prompt& prompt_;

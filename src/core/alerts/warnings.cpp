@@ -1,0 +1,203 @@
+#include "core/alerts/warnings.h"
+
+#include "core/app/formats.h"
+#include "core/app/reagent_database.h"
+#include "core/stock/expiry.h"
+#include "core/stock/stock_limits.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace Warnings {
+
+namespace {
+
+// Lots count only where their reagent exists, as the lists show them.
+const QString lotsFrom = QStringLiteral(" FROM 库存表 k JOIN 试剂信息表 r ON r.试剂ID = k.试剂ID");
+const QString totalsFrom = QStringLiteral(
+    " FROM 试剂信息表 r JOIN (SELECT 试剂ID, SUM(数量) AS 新数量 FROM 库存表 GROUP BY 试剂ID) b"
+    " ON b.试剂ID = r.试剂ID");
+const QString zeroStockCondition = QStringLiteral(
+    " WHERE r.停用 = '1' AND NOT EXISTS (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)");
+const QString manufacturerJoin =
+    QStringLiteral(" LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
+
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+Condition lotCondition(Category category, const QDate& today, int reminderDays) {
+    const Expiry::Condition c = category == Category::Expired
+                                    ? Expiry::expired(QStringLiteral("k.有效期"), today)
+                                    : Expiry::near(QStringLiteral("k.有效期"), today, reminderDays);
+    return {QStringLiteral(" WHERE ") + c.sql, c.values};
+}
+
+QString limitCondition(Category category) {
+    return QStringLiteral(" WHERE ") +
+           (category == Category::BelowLower
+                ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
+                : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限")));
+}
+
+List failed(ReagentDatabase& db) {
+    List result;
+    result.error = db.lastError();
+    return result;
+}
+
+List lots(ReagentDatabase& db, Category category, const QDate& today, int reminderDays) {
+    const Condition c = lotCondition(category, today, reminderDays);
+    QSqlQuery q =
+        db.run(QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
+                              " COALESCE(k.批号, ''), k.有效期, COALESCE(m.名称, ''),"
+                              " COALESCE(k.数量, 0), COALESCE(k.单价, 0), COALESCE(r.单位, ''),"
+                              " COALESCE(r.组别, '')") +
+                   lotsFrom + manufacturerJoin + c.sql +
+                   QStringLiteral(" ORDER BY k.有效期, r.拼音代码, k.库存ID"),
+               c.values);
+    if (!q.isActive())
+        return failed(db);
+    List result;
+    result.ok = true;
+    QHash<QString, QString> dates;
+    while (q.next()) {
+        const QString stored = q.value(3).toString();
+        auto date = dates.find(stored);
+        if (date == dates.end())
+            date = dates.insert(stored, Format::dateText(Format::fromSqlDate(q.value(3))));
+        const double quantity = q.value(5).toDouble();
+        const double price = q.value(6).toDouble();
+        result.rows.append(
+            {QString::number(result.rows.size() + 1), q.value(0).toString(), q.value(1).toString(),
+             q.value(2).toString(), *date, q.value(4).toString(), Format::plainNumber(quantity),
+             Format::plainNumber(price), q.value(7).toString(),
+             QStringLiteral("￥") + Format::plainNumber(quantity * price), q.value(8).toString()});
+    }
+    return result;
+}
+
+List reagents(ReagentDatabase& db, Category category) {
+    const bool zero = category == Category::ZeroStock;
+    const QString stock = zero ? QStringLiteral("0") : QStringLiteral("b.新数量");
+    const QString limit = category == Category::AboveUpper ? QStringLiteral("COALESCE(r.上限, 0)")
+                                                           : QStringLiteral("COALESCE(r.下限, 0)");
+    const QString head = QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
+                                        " COALESCE(m.名称, ''), COALESCE(r.组别, ''), ") +
+                         stock + QStringLiteral(", COALESCE(r.单位, ''), ") + limit;
+    const QString from =
+        zero ? QStringLiteral(" FROM 试剂信息表 r") + manufacturerJoin + zeroStockCondition
+             : totalsFrom + manufacturerJoin + limitCondition(category);
+    QSqlQuery q =
+        db.run(head + from + QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID"));
+    if (!q.isActive())
+        return failed(db);
+    List result;
+    result.ok = true;
+    while (q.next()) {
+        result.rows.append({QString::number(result.rows.size() + 1), q.value(0).toString(),
+                            q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            zero ? QStringLiteral("0") : Format::plainNumber(q.value(4).toDouble()),
+                            q.value(5).toString(), Format::plainNumber(q.value(6).toDouble())});
+    }
+    return result;
+}
+
+} // namespace
+
+QList<Category> categories() {
+    return {Category::Expired, Category::NearExpiry, Category::BelowLower, Category::AboveUpper,
+            Category::ZeroStock};
+}
+
+QString rootText() {
+    return QStringLiteral("试剂警示信息");
+}
+
+QString itemText(Category category, std::optional<int> count) {
+    static const QHash<Category, QString> prefixes = {
+        {Category::Expired, QStringLiteral("失效试剂〖")},
+        {Category::NearExpiry, QStringLiteral("近效试剂〖")},
+        {Category::BelowLower, QStringLiteral("超下限试剂〖")},
+        {Category::AboveUpper, QStringLiteral("超上限试剂〖")},
+        {Category::ZeroStock, QStringLiteral("零库存试剂〖")}};
+    return prefixes.value(category) + (count ? QString::number(*count) : QStringLiteral("?")) +
+           QStringLiteral("〗种");
+}
+
+Layout layout(Category category) {
+    return category == Category::Expired || category == Category::NearExpiry ? Layout::Lots
+                                                                             : Layout::Reagents;
+}
+
+QStringList headers(Category category) {
+    if (layout(category) == Layout::Lots)
+        return {QStringLiteral("序号"), QStringLiteral("试剂名称"), QStringLiteral("试剂规格"),
+                QStringLiteral("批号"), QStringLiteral("有效期"),   QStringLiteral("生产厂家"),
+                QStringLiteral("数量"), QStringLiteral("单价"),     QStringLiteral("单位"),
+                QStringLiteral("金额"), QStringLiteral("组别")};
+    return {QStringLiteral("序号"),
+            QStringLiteral("试剂名称"),
+            QStringLiteral("试剂规格"),
+            QStringLiteral("生产厂家"),
+            QStringLiteral("组别"),
+            QStringLiteral("数量"),
+            QStringLiteral("单位"),
+            category == Category::ZeroStock ? QStringLiteral("报警下限值")
+                                            : QStringLiteral("报警上下限")};
+}
+
+QString listKey(Layout layout) {
+    return layout == Layout::Lots ? QStringLiteral("失效提示列宽") : QStringLiteral("高低库存列宽");
+}
+
+QString defaultWidths(Layout layout) {
+    return layout == Layout::Lots ? QStringLiteral("32,64,75,75,98,60,45,43,43,51,60")
+                                  : QStringLiteral("48,89,85,82,94,55,45,77");
+}
+
+Counts counts(ReagentDatabase& db, const QDate& today, int reminderDays) {
+    const Condition expired = lotCondition(Category::Expired, today, reminderDays);
+    const Condition near = lotCondition(Category::NearExpiry, today, reminderDays);
+    QSqlQuery q =
+        db.run(QStringLiteral("SELECT (SELECT COUNT(*)") + lotsFrom + expired.sql +
+                   QStringLiteral("), (SELECT COUNT(*)") + lotsFrom + near.sql +
+                   QStringLiteral("), (SELECT COUNT(*)") + totalsFrom +
+                   limitCondition(Category::BelowLower) + QStringLiteral("), (SELECT COUNT(*)") +
+                   totalsFrom + limitCondition(Category::AboveUpper) +
+                   QStringLiteral("), (SELECT COUNT(*) FROM 试剂信息表 r") + zeroStockCondition +
+                   QStringLiteral(")"),
+               expired.values + near.values);
+    Counts result;
+    if (!q.isActive() || !q.next()) {
+        result.error = db.lastError();
+        return result;
+    }
+    result.ok = true;
+    for (int i = 0; i < 5; ++i)
+        result.values.append(q.value(i).toInt());
+    return result;
+}
+
+List list(ReagentDatabase& db, Category category, const QDate& today, int reminderDays) {
+    if (layout(category) == Layout::Lots)
+        return lots(db, category, today, reminderDays);
+    return reagents(db, category);
+}
+
+std::optional<bool> expiryWarningPending(ReagentDatabase& db, const QDate& today) {
+    // Expired or near expiry within the fixed days: every date before today + days.
+    QSqlQuery q = db.run(QStringLiteral("SELECT 1") + lotsFrom +
+                             QStringLiteral(" WHERE k.有效期 < ? LIMIT 1"),
+                         {Format::sqlDate(today.addDays(startupDays))});
+    if (!q.isActive())
+        return std::nullopt;
+    return q.next();
+}
+
+QString failureText(const QString& error) {
+    return QStringLiteral("读取警示信息失败：") + error;
+}
+
+} // namespace Warnings

@@ -1,0 +1,124 @@
+#include "ui/alerts/warning_window.h"
+
+#include "core/app/app_context.h"
+#include "core/app/reagent_database.h"
+#include "ui/app/grid_list.h"
+#include "ui/app/modal.h"
+#include "ui/app/prompt.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using Warnings::Category;
+
+WarningWindow::WarningWindow(AppContext& app, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), app_(app), prompt_(prompt) {
+    setObjectName(QStringLiteral("试剂警示信息窗口"));
+    setWindowTitle(QStringLiteral("试剂警示信息窗口"));
+    resize(900, 520);
+    db_ = app_.openDatabase(objectName());
+
+    auto* title = new QLabel(QStringLiteral("试剂警示信息"), this);
+    title->setObjectName(QStringLiteral("标签_主标题"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(128, 0, 0); font-size: 20px; font-weight: bold; }"));
+
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("树型框_警示信息"));
+    tree_->setHeaderHidden(true);
+    tree_->setFixedWidth(190);
+
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("标签_警示信息提示"));
+    hint_->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 0, 160); font-size: 14px; }"));
+
+    grid_ = new GridList(QStringLiteral("高级表格1"), this);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(hint_);
+    right->addWidget(grid_, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(tree_);
+    body->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(body, 1);
+
+    buildTree();
+    connect(tree_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { showCategory(item); });
+    tree_->setCurrentItem(tree_->topLevelItem(0)->child(0));
+}
+
+WarningWindow::~WarningWindow() = default;
+
+void WarningWindow::openModal(AppContext& app, Prompt& prompt, QWidget* owner) {
+    ::openModal(new WarningWindow(app, prompt, owner));
+}
+
+void WarningWindow::openAlongside(AppContext& app, Prompt& prompt, QWidget* owner) {
+    auto* window = new WarningWindow(app, prompt, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::NonModal);
+    window->show();
+}
+
+void WarningWindow::buildTree() {
+    tree_->clear();
+    auto* root = new QTreeWidgetItem(tree_, {Warnings::rootText()});
+    const Warnings::Counts counts =
+        Warnings::counts(*db_, app_.clock.today(), app_.control.reminderDays);
+    const QList<Category> categories = Warnings::categories();
+    for (int i = 0; i < categories.size(); ++i) {
+        const std::optional<int> count =
+            counts.ok ? std::optional<int>(counts.values.value(i)) : std::nullopt;
+        auto* item = new QTreeWidgetItem(root, {Warnings::itemText(categories[i], count)});
+        item->setData(0, Qt::UserRole, int(categories[i]));
+    }
+    root->setExpanded(true);
+    if (!counts.ok)
+        showFailure(counts.error);
+}
+
+void WarningWindow::showCategory(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const int data = item->data(0, Qt::UserRole).toInt();
+    if (data >= int(Category::Expired) && data <= int(Category::ZeroStock)) {
+        const auto category = Category(data);
+        const Warnings::Layout layout = Warnings::layout(category);
+        GridModel& model = grid_->grid();
+        model.clearRows();
+        grid_->setColumns(Warnings::headers(category), &app_.settings, Warnings::listKey(layout),
+                          Warnings::defaultWidths(layout));
+        Warnings::List list =
+            Warnings::list(*db_, category, app_.clock.today(), app_.control.reminderDays);
+        const int rows = list.rows.size();
+        model.setRows(std::move(list.rows));
+        model.setAllAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (category == Category::Expired) {
+            for (int row = 0; row < rows; ++row)
+                model.setRowForeground(row, 1, 10, QColor(255, 0, 0));
+        } else if (category == Category::NearExpiry) {
+            for (int row = 0; row < rows; ++row)
+                model.setRowForeground(row, 1, 10, QColor(0, 0, 255));
+            model.setAllAlignment(Qt::AlignCenter);
+        } else {
+            model.setAllAlignment(Qt::AlignCenter);
+        }
+        if (!list.ok) {
+            hint_->setText(QStringLiteral("  ") + Warnings::failureText(list.error));
+            showFailure(list.error);
+            return;
+        }
+    }
+    hint_->setText(QStringLiteral("  ") + item->text(0));
+}
+
+void WarningWindow::showFailure(const QString& error) {
+    prompt_.show(Warnings::failureText(error), MessageIcon::Stop, Titles::friendlyFullWidth);
+}
