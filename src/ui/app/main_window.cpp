@@ -10,6 +10,7 @@
 #include "ui/admin/options_window.h"
 #include "ui/admin/password_window.h"
 #include "ui/admin/users_window.h"
+#include "ui/alerts/statistics_window.h"
 #include "ui/alerts/warning_window.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/desktop_tools.h"
@@ -211,6 +212,8 @@ void MainWindow::buildStatusBar() {
     for (ClickableLabel* label : {userLabel_, hintLabel_, timeLabel_})
         label->setCursor(Qt::PointingHandCursor);
     connect(userLabel_, &ClickableLabel::clicked, this, &MainWindow::changePassword);
+    connect(hintLabel_, &ClickableLabel::clicked, this,
+            [this] { StatisticsWindow::openModal(app_, prompt_, this); });
     connect(timeLabel_, &ClickableLabel::clicked, this,
             [this] { TextWindow(TextWindow::Kind::Version, this).exec(); });
 }
@@ -275,7 +278,8 @@ void MainWindow::buildMenu() {
               [this] { DesktopTools::openFolder(prompt_, Backup::folder(app_.settings)); });
 
     addAction(settingsMenu_, QStringLiteral("修改登陆密码"), [this] { changePassword(); });
-    addAction(settingsMenu_, QStringLiteral("试剂信息一览"), nullptr);
+    addAction(settingsMenu_, QStringLiteral("试剂信息一览"),
+              [this] { StatisticsWindow::openModal(app_, prompt_, this); });
     addAction(settingsMenu_, QStringLiteral("软件常见问题解答"),
               [this] { TextWindow(TextWindow::Kind::Questions, this).exec(); });
     addAction(settingsMenu_, QStringLiteral("软件版本信息"),

@@ -1,0 +1,245 @@
+#include "core/alerts/statistics.h"
+
+#include "core/app/formats.h"
+#include "core/app/pinyin_order.h"
+#include "core/app/reagent_database.h"
+#include "core/reports/periods.h"
+#include "core/stock/expiry.h"
+#include "core/stock/stock_limits.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace Statistics {
+
+namespace {
+
+const QString rule = QStringLiteral("———————————");
+
+Periods::Period periodOf(Span span, const QDate& today) {
+    switch (span) {
+    case Span::Year:
+        return Periods::of(Periods::Kind::ThisYear, today);
+    case Span::Quarter:
+        return Periods::of(Periods::Kind::ThisQuarter, today);
+    case Span::Month:
+        return Periods::of(Periods::Kind::ThisMonth, today);
+    case Span::Today:
+        return Periods::of(Periods::Kind::Today, today);
+    case Span::All:
+        break;
+    }
+    return Periods::of(Periods::Kind::All, today);
+}
+
+// A value for the lot of the current row: the condition of one stock figure on lot k and
+// reagent r (which may be missing), with its values.
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+Condition stockCondition(Stock stock, const QDate& today, int reminderDays) {
+    switch (stock) {
+    case Stock::Expired: {
+        const Expiry::Condition c = Expiry::expired(QStringLiteral("k.有效期"), today);
+        return {c.sql, c.values};
+    }
+    case Stock::NearExpiry: {
+        const Expiry::Condition c = Expiry::near(QStringLiteral("k.有效期"), today, reminderDays);
+        return {c.sql, c.values};
+    }
+    case Stock::AboveUpper:
+        return {StockLimits::aboveUpperSql(QStringLiteral("k.数量"), QStringLiteral("r.上限")), {}};
+    case Stock::BelowLower:
+        return {StockLimits::belowLowerSql(QStringLiteral("k.数量"), QStringLiteral("r.下限")), {}};
+    case Stock::All:
+        break;
+    }
+    return {QStringLiteral("1 = 1"), {}};
+}
+
+QString sumText(const QVariant& value) {
+    return value.isNull() ? QString() : Format::plainNumber(value.toDouble());
+}
+
+} // namespace
+
+QList<Kind> kinds() {
+    return {Kind::In, Kind::Out, Kind::Scrap};
+}
+
+QList<Span> spans() {
+    return {Span::All, Span::Year, Span::Quarter, Span::Month, Span::Today};
+}
+
+QString kindFlag(Kind kind) {
+    return QString::number(int(kind) + 1);
+}
+
+QString kindText(Kind kind) {
+    static const QString texts[] = {QStringLiteral("入库"), QStringLiteral("出库"),
+                                    QStringLiteral("报损")};
+    return texts[int(kind)];
+}
+
+QString spanText(Span span) {
+    static const QString texts[] = {QStringLiteral("所有"), QStringLiteral("本年"),
+                                    QStringLiteral("本季"), QStringLiteral("本月"),
+                                    QStringLiteral("今日")};
+    return texts[int(span)];
+}
+
+Overview compute(ReagentDatabase& db, const QDate& today, int reminderDays) {
+    Overview result;
+    const auto fail = [&db, &result] {
+        result.error = db.lastError();
+        return result;
+    };
+
+    // All five periods of every kind in one pass; a period without movement sums to NULL.
+    QString sql = QStringLiteral("SELECT 变动标志, SUM(数量 * 单价)");
+    QVariantList values;
+    for (Span span : spans().mid(1)) {
+        const Periods::Period p = periodOf(span, today);
+        sql +=
+            QStringLiteral(", SUM(CASE WHEN 登记日期 >= ? AND 登记日期 < ? THEN 数量 * 单价 END)");
+        values += p.values();
+    }
+    sql += QStringLiteral(" FROM 试剂变动 WHERE 变动标志 IN ('1', '2', '3') GROUP BY 变动标志"
+                          " ORDER BY 变动标志");
+    QSqlQuery movements = db.run(sql, values);
+    if (!movements.isActive())
+        return fail();
+    while (movements.next()) {
+        const int kind = movements.value(0).toString().toInt() - 1;
+        if (kind < 0 || kind > 2)
+            continue;
+        for (int span = 0; span < 5; ++span)
+            result.movements[kind][span] = sumText(movements.value(span + 1));
+    }
+
+    // Every stock figure in one pass over the lots; each limit compares the lot's own quantity.
+    sql = QStringLiteral("SELECT SUM(k.数量 * k.单价)");
+    values.clear();
+    for (Stock stock : {Stock::Expired, Stock::NearExpiry, Stock::AboveUpper, Stock::BelowLower}) {
+        const Condition c = stockCondition(stock, today, reminderDays);
+        sql += QStringLiteral(", SUM(CASE WHEN ") + c.sql +
+               QStringLiteral(" THEN k.数量 * k.单价 END)");
+        values += c.values;
+    }
+    sql += QStringLiteral(" FROM 库存表 k LEFT JOIN 试剂信息表 r ON r.试剂ID = k.试剂ID");
+    QSqlQuery stock = db.run(sql, values);
+    if (!stock.isActive() || !stock.next())
+        return fail();
+    for (int i = 0; i < 5; ++i)
+        result.stock[i] = sumText(stock.value(i));
+
+    QSqlQuery reagents = db.run(QStringLiteral(
+        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN 停用 = '1' THEN 1 ELSE 0 END), 0),"
+        " COALESCE(SUM(CASE WHEN 停用 = '0' THEN 1 ELSE 0 END), 0) FROM 试剂信息表"));
+    if (!reagents.isActive() || !reagents.next())
+        return fail();
+    for (int i = 0; i < 3; ++i)
+        result.reagents[i] = reagents.value(i).toInt();
+
+    const Warnings::Counts counts = Warnings::counts(db, today, reminderDays);
+    if (!counts.ok) {
+        result.error = counts.error;
+        return result;
+    }
+    result.warnings = counts.values;
+    result.ok = true;
+    return result;
+}
+
+Breakdown breakdown(ReagentDatabase& db, const Figure& figure, const QDate& today,
+                    int reminderDays) {
+    QString sql;
+    QVariantList values;
+    QString header;
+    QString suffix = QStringLiteral("元");
+    switch (figure.of) {
+    case Figure::Of::Movement: {
+        const Periods::Period p = periodOf(figure.span, today);
+        sql = QStringLiteral("SELECT r.组别, SUM(v.数量 * v.单价) FROM 试剂变动 v"
+                             " JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID WHERE v.变动标志 = ?") +
+              p.sql(QStringLiteral("v.登记日期")) + QStringLiteral(" GROUP BY r.组别");
+        values = QVariantList{kindFlag(figure.kind)} + p.values();
+        header = QStringLiteral("试剂") + kindText(figure.kind) + QStringLiteral("按组别统计金额:");
+        break;
+    }
+    case Figure::Of::Stock: {
+        const Condition c = stockCondition(figure.stock, today, reminderDays);
+        sql = QStringLiteral("SELECT r.组别, SUM(k.数量 * k.单价) FROM 库存表 k"
+                             " JOIN 试剂信息表 r ON r.试剂ID = k.试剂ID WHERE ") +
+              c.sql + QStringLiteral(" GROUP BY r.组别");
+        values = c.values;
+        header = QStringLiteral("库存试剂按组别统计金额:");
+        break;
+    }
+    case Figure::Of::Reagents: {
+        const QString state =
+            figure.reagents == Reagents::InUse     ? QStringLiteral(" WHERE 停用 = '1'")
+            : figure.reagents == Reagents::Retired ? QStringLiteral(" WHERE 停用 = '0'")
+                                                   : QString();
+        sql = QStringLiteral("SELECT 组别, COUNT(*) FROM 试剂信息表") + state +
+              QStringLiteral(" GROUP BY 组别");
+        header = QStringLiteral("按组别统计试剂使用情况:");
+        suffix = QStringLiteral(" 种");
+        break;
+    }
+    }
+    Breakdown result;
+    QSqlQuery q = db.run(sql + QStringLiteral(" ORDER BY 1"), values);
+    if (!q.isActive()) {
+        result.error = db.lastError();
+        return result;
+    }
+    // Groups in pinyin order; a group stored empty and one missing are the same group.
+    QHash<QString, double> sums;
+    while (q.next())
+        sums[q.value(0).toString()] += q.value(1).toDouble();
+    QStringList groups = sums.keys();
+    PinyinOrder::sort(groups);
+    QStringList lines = {header, rule};
+    for (int i = 0; i < groups.size(); ++i)
+        lines.append(QString::number(i + 1) + QStringLiteral("、") + groups[i] +
+                     QStringLiteral(":") + Format::plainNumber(sums.value(groups[i])) + suffix);
+    lines.append(rule);
+    result.ok = true;
+    result.text = lines.join(QLatin1Char('\n'));
+    return result;
+}
+
+Year monthsOfYear(ReagentDatabase& db, const QDate& today) {
+    Year result;
+    const QDate first(today.year(), 1, 1);
+    QString sql = QStringLiteral("SELECT 变动标志");
+    QVariantList values;
+    for (int m = 0; m < 12; ++m) {
+        sql +=
+            QStringLiteral(", SUM(CASE WHEN 登记日期 >= ? AND 登记日期 < ? THEN 数量 * 单价 END)");
+        values += {Format::sqlDate(first.addMonths(m)), Format::sqlDate(first.addMonths(m + 1))};
+    }
+    sql +=
+        QStringLiteral(" FROM 试剂变动 WHERE 变动标志 IN ('1', '2', '3')"
+                       " AND 登记日期 >= ? AND 登记日期 < ? GROUP BY 变动标志 ORDER BY 变动标志");
+    values += {Format::sqlDate(first), Format::sqlDate(first.addYears(1))};
+    QSqlQuery q = db.run(sql, values);
+    if (!q.isActive()) {
+        result.error = db.lastError();
+        return result;
+    }
+    while (q.next()) {
+        const int kind = q.value(0).toString().toInt() - 1;
+        if (kind < 0 || kind > 2)
+            continue;
+        for (int m = 0; m < 12; ++m)
+            result.values[kind][m] = q.value(m + 1).toDouble();
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace Statistics

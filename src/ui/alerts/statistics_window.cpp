@@ -1,0 +1,231 @@
+#include "ui/alerts/statistics_window.h"
+
+#include "core/app/app_context.h"
+#include "core/app/reagent_database.h"
+#include "ui/alerts/warning_window.h"
+#include "ui/app/clickable_label.h"
+#include "ui/app/modal.h"
+#include "ui/app/prompt.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using Statistics::Figure;
+
+namespace {
+
+const QString valueStyle =
+    QStringLiteral("QLabel { color: rgb(0, 0, 160); background: white; border: 1px solid #9db7d5;"
+                   " padding: 2px 6px; font-size: 14px; }");
+const QString captionStyle = QStringLiteral("QLabel { color: #1f3f66; font-size: 14px; }");
+const QString warningStyle =
+    QStringLiteral("QLabel { color: rgb(255, 0, 0); font-size: 16px; font-weight: bold; }");
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(captionStyle);
+    return label;
+}
+
+} // namespace
+
+StatisticsWindow::StatisticsWindow(AppContext& app, Prompt& prompt, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), app_(app), prompt_(prompt) {
+    setObjectName(QStringLiteral("试剂信息一览窗口"));
+    setWindowTitle(QStringLiteral("试剂使用信息一览表"));
+    setStyleSheet(QStringLiteral("#试剂信息一览窗口 { background: #eef3f9;"
+                                 " border: 2px solid #2a5d96; }"));
+    resize(820, 560);
+    db_ = app_.openDatabase(objectName());
+
+    auto* header = new QWidget(this);
+    header->setStyleSheet(QStringLiteral("background: #2a5d96;"));
+    auto* drag = new ClickableLabel(QStringLiteral("透明标签2"),
+                                    QStringLiteral("试剂使用信息一览表"), header);
+    drag->setDragsWindow(true);
+    drag->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-size: 18px; font-weight: bold; }"));
+    auto* closer = new ClickableLabel(QStringLiteral("透明标签1"), QStringLiteral("关闭"), header);
+    closer->setCursor(Qt::PointingHandCursor);
+    closer->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14px; }"));
+    connect(closer, &ClickableLabel::clicked, this, &QDialog::close);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->addWidget(drag, 1);
+    headerRow->addWidget(closer);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("选择夹_一览"));
+    tabs->addTab(buildFigures(), QStringLiteral("一览"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(header);
+    layout->addWidget(tabs, 1);
+
+    fill();
+}
+
+StatisticsWindow::~StatisticsWindow() = default;
+
+void StatisticsWindow::openModal(AppContext& app, Prompt& prompt, QWidget* owner) {
+    ::openModal(new StatisticsWindow(app, prompt, owner));
+}
+
+QWidget* StatisticsWindow::buildFigures() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(10);
+    int row = 0;
+    const auto valueLabel = [this, page](const QString& name, const Figure& figure) {
+        auto* label = new QLabel(page);
+        label->setObjectName(name);
+        label->setStyleSheet(valueStyle);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(110);
+        label->installEventFilter(this);
+        figures_.insert(label, figure);
+        return label;
+    };
+
+    for (Statistics::Span span : Statistics::spans())
+        grid->addWidget(caption(Statistics::spanText(span), page), row, 1 + int(span),
+                        Qt::AlignCenter);
+    ++row;
+    for (Statistics::Kind kind : Statistics::kinds()) {
+        grid->addWidget(
+            caption(QStringLiteral("试剂") + Statistics::kindText(kind) + QStringLiteral("(元)"),
+                    page),
+            row, 0);
+        for (Statistics::Span span : Statistics::spans()) {
+            Figure figure;
+            figure.kind = kind;
+            figure.span = span;
+            grid->addWidget(valueLabel(QStringLiteral("标签_") + Statistics::spanText(span) +
+                                           Statistics::kindText(kind),
+                                       figure),
+                            row, 1 + int(span));
+        }
+        ++row;
+    }
+
+    const QList<std::pair<QString, QString>> stock = {
+        {QStringLiteral("标签_全部库存"), QStringLiteral("全部库存")},
+        {QStringLiteral("标签_失效库存"), QStringLiteral("失效库存")},
+        {QStringLiteral("标签_近效库存"), QStringLiteral("近效库存")},
+        {QStringLiteral("标签_超上限库存"), QStringLiteral("超上限库存")},
+        {QStringLiteral("标签_超下限库存"), QStringLiteral("超下限库存")}};
+    grid->addWidget(caption(QStringLiteral("库存金额(元)"), page), row + 1, 0);
+    for (int i = 0; i < stock.size(); ++i) {
+        grid->addWidget(caption(stock[i].second, page), row, 1 + i, Qt::AlignCenter);
+        Figure figure;
+        figure.of = Figure::Of::Stock;
+        figure.stock = Statistics::Stock(i);
+        grid->addWidget(valueLabel(stock[i].first, figure), row + 1, 1 + i);
+    }
+    row += 2;
+
+    const QList<std::pair<QString, QString>> reagents = {
+        {QStringLiteral("标签_全部试剂品种"), QStringLiteral("全部品种")},
+        {QStringLiteral("标签_在用试剂品种"), QStringLiteral("在用品种")},
+        {QStringLiteral("标签_停用试剂品种"), QStringLiteral("停用品种")}};
+    grid->addWidget(caption(QStringLiteral("试剂品种(种)"), page), row + 1, 0);
+    for (int i = 0; i < reagents.size(); ++i) {
+        grid->addWidget(caption(reagents[i].second, page), row, 1 + i, Qt::AlignCenter);
+        Figure figure;
+        figure.of = Figure::Of::Reagents;
+        figure.reagents = Statistics::Reagents(i);
+        grid->addWidget(valueLabel(reagents[i].first, figure), row + 1, 1 + i);
+    }
+    row += 2;
+
+    auto* warningsTitle = new ClickableLabel(QStringLiteral("透明标签_警示总标签"),
+                                             QStringLiteral("试剂警示信息"), page);
+    warningsTitle->setStyleSheet(QStringLiteral(
+        "QLabel { color: rgb(128, 0, 0); font-size: 14px; text-decoration: underline; }"));
+    connect(warningsTitle, &ClickableLabel::clicked, this,
+            [this] { WarningWindow::openModal(app_, prompt_, this); });
+    grid->addWidget(warningsTitle, row + 1, 0);
+    const QList<std::pair<QString, QString>> warnings = {
+        {QStringLiteral("透明标签_已过期"), QStringLiteral("已过期")},
+        {QStringLiteral("透明标签_将过期"), QStringLiteral("将过期")},
+        {QStringLiteral("透明标签_超低"), QStringLiteral("超下限")},
+        {QStringLiteral("透明标签_超高"), QStringLiteral("超上限")},
+        {QStringLiteral("透明标签_零库存"), QStringLiteral("零库存")}};
+    for (int i = 0; i < warnings.size(); ++i) {
+        grid->addWidget(caption(warnings[i].second, page), row, 1 + i, Qt::AlignCenter);
+        auto* count = new ClickableLabel(warnings[i].first, {}, page);
+        count->setStyleSheet(warningStyle);
+        count->setAlignment(Qt::AlignCenter);
+        count->setCursor(Qt::PointingHandCursor);
+        connect(count, &ClickableLabel::clicked, this,
+                [this] { WarningWindow::openModal(app_, prompt_, this); });
+        warningLabels_.append(count);
+        grid->addWidget(count, row + 1, 1 + i);
+    }
+    warningsTitle->setCursor(Qt::PointingHandCursor);
+    row += 2;
+
+    auto* hint = new QLabel(
+        QStringLiteral("友情提示：鼠标悬停在相应金额标签栏将统计显示各组别试剂使用数量。"), page);
+    hint->setObjectName(QStringLiteral("标签5"));
+    hint->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+    grid->addWidget(hint, row, 0, 1, 6);
+    grid->setRowStretch(row + 1, 1);
+    return page;
+}
+
+void StatisticsWindow::fill() {
+    const Statistics::Overview overview =
+        Statistics::compute(*db_, app_.clock.today(), app_.control.reminderDays);
+    if (!overview.ok) {
+        for (QLabel* label : figures_.keys())
+            label->setText(QStringLiteral("?"));
+        for (QLabel* label : warningLabels_)
+            label->setText(QStringLiteral("?"));
+        prompt_.show(QStringLiteral("读取统计信息失败：") + overview.error, MessageIcon::Stop,
+                     Titles::friendlyFullWidth);
+        return;
+    }
+    for (auto it = figures_.cbegin(); it != figures_.cend(); ++it) {
+        const Figure& f = it.value();
+        switch (f.of) {
+        case Figure::Of::Movement:
+            it.key()->setText(overview.movements[int(f.kind)][int(f.span)]);
+            break;
+        case Figure::Of::Stock:
+            it.key()->setText(overview.stock[int(f.stock)]);
+            break;
+        case Figure::Of::Reagents:
+            it.key()->setText(QString::number(overview.reagents[int(f.reagents)]));
+            break;
+        }
+    }
+    for (int i = 0; i < warningLabels_.size(); ++i)
+        warningLabels_[i]->setText(QString::number(overview.warnings.value(i)));
+}
+
+QString StatisticsWindow::breakdownOf(QLabel* label) {
+    auto cached = breakdowns_.constFind(label);
+    if (cached != breakdowns_.cend())
+        return *cached;
+    const Statistics::Breakdown b = Statistics::breakdown(
+        *db_, figures_.value(label), app_.clock.today(), app_.control.reminderDays);
+    // A failure is not kept: the next hover asks again.
+    if (!b.ok)
+        return QStringLiteral("读取统计信息失败：") + b.error;
+    breakdowns_.insert(label, b.text);
+    return b.text;
+}
+
+bool StatisticsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && figures_.contains(label))
+            label->setToolTip(breakdownOf(label));
+    }
+    return QDialog::eventFilter(watched, event);
+}
