@@ -153,29 +153,35 @@ Overview compute(ReagentDatabase& db, const QDate& today, int reminderDays) {
     return result;
 }
 
-Breakdown breakdown(ReagentDatabase& db, const Figure& figure, const QDate& today,
-                    int reminderDays) {
+namespace {
+
+struct GroupQuery {
     QString sql;
     QVariantList values;
     QString header;
     QString suffix = QStringLiteral("元");
+};
+
+GroupQuery groupQuery(const Figure& figure, const QDate& today, int reminderDays) {
+    GroupQuery g;
     switch (figure.of) {
     case Figure::Of::Movement: {
         const Periods::Period p = periodOf(figure.span, today);
-        sql = QStringLiteral("SELECT r.组别, SUM(v.数量 * v.单价) FROM 试剂变动 v"
-                             " JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID WHERE v.变动标志 = ?") +
-              p.sql(QStringLiteral("v.登记日期")) + QStringLiteral(" GROUP BY r.组别");
-        values = QVariantList{kindFlag(figure.kind)} + p.values();
-        header = QStringLiteral("试剂") + kindText(figure.kind) + QStringLiteral("按组别统计金额:");
+        g.sql = QStringLiteral("SELECT r.组别, SUM(v.数量 * v.单价) FROM 试剂变动 v"
+                               " JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID WHERE v.变动标志 = ?") +
+                p.sql(QStringLiteral("v.登记日期")) + QStringLiteral(" GROUP BY r.组别");
+        g.values = QVariantList{kindFlag(figure.kind)} + p.values();
+        g.header =
+            QStringLiteral("试剂") + kindText(figure.kind) + QStringLiteral("按组别统计金额:");
         break;
     }
     case Figure::Of::Stock: {
         const Condition c = stockCondition(figure.stock, today, reminderDays);
-        sql = QStringLiteral("SELECT r.组别, SUM(k.数量 * k.单价) FROM 库存表 k"
-                             " JOIN 试剂信息表 r ON r.试剂ID = k.试剂ID WHERE ") +
-              c.sql + QStringLiteral(" GROUP BY r.组别");
-        values = c.values;
-        header = QStringLiteral("库存试剂按组别统计金额:");
+        g.sql = QStringLiteral("SELECT r.组别, SUM(k.数量 * k.单价) FROM 库存表 k"
+                               " JOIN 试剂信息表 r ON r.试剂ID = k.试剂ID WHERE ") +
+                c.sql + QStringLiteral(" GROUP BY r.组别");
+        g.values = c.values;
+        g.header = QStringLiteral("库存试剂按组别统计金额:");
         break;
     }
     case Figure::Of::Reagents: {
@@ -183,15 +189,23 @@ Breakdown breakdown(ReagentDatabase& db, const Figure& figure, const QDate& toda
             figure.reagents == Reagents::InUse     ? QStringLiteral(" WHERE 停用 = '1'")
             : figure.reagents == Reagents::Retired ? QStringLiteral(" WHERE 停用 = '0'")
                                                    : QString();
-        sql = QStringLiteral("SELECT 组别, COUNT(*) FROM 试剂信息表") + state +
-              QStringLiteral(" GROUP BY 组别");
-        header = QStringLiteral("按组别统计试剂使用情况:");
-        suffix = QStringLiteral(" 种");
+        g.sql = QStringLiteral("SELECT 组别, COUNT(*) FROM 试剂信息表") + state +
+                QStringLiteral(" GROUP BY 组别");
+        g.header = QStringLiteral("按组别统计试剂使用情况:");
+        g.suffix = QStringLiteral(" 种");
         break;
     }
     }
-    Breakdown result;
-    QSqlQuery q = db.run(sql + QStringLiteral(" ORDER BY 1"), values);
+    g.sql += QStringLiteral(" ORDER BY 1");
+    return g;
+}
+
+} // namespace
+
+Groups byGroup(ReagentDatabase& db, const Figure& figure, const QDate& today, int reminderDays) {
+    const GroupQuery g = groupQuery(figure, today, reminderDays);
+    Groups result;
+    QSqlQuery q = db.run(g.sql, g.values);
     if (!q.isActive()) {
         result.error = db.lastError();
         return result;
@@ -202,10 +216,25 @@ Breakdown breakdown(ReagentDatabase& db, const Figure& figure, const QDate& toda
         sums[q.value(0).toString()] += q.value(1).toDouble();
     QStringList groups = sums.keys();
     PinyinOrder::sort(groups);
-    QStringList lines = {header, rule};
-    for (int i = 0; i < groups.size(); ++i)
-        lines.append(QString::number(i + 1) + QStringLiteral("、") + groups[i] +
-                     QStringLiteral(":") + Format::plainNumber(sums.value(groups[i])) + suffix);
+    for (const QString& group : groups)
+        result.values.append({group, sums.value(group)});
+    result.ok = true;
+    return result;
+}
+
+Breakdown breakdown(ReagentDatabase& db, const Figure& figure, const QDate& today,
+                    int reminderDays) {
+    const GroupQuery g = groupQuery(figure, today, reminderDays);
+    const Groups groups = byGroup(db, figure, today, reminderDays);
+    Breakdown result;
+    if (!groups.ok) {
+        result.error = groups.error;
+        return result;
+    }
+    QStringList lines = {g.header, rule};
+    for (int i = 0; i < groups.values.size(); ++i)
+        lines.append(QString::number(i + 1) + QStringLiteral("、") + groups.values[i].first +
+                     QStringLiteral(":") + Format::plainNumber(groups.values[i].second) + g.suffix);
     lines.append(rule);
     result.ok = true;
     result.text = lines.join(QLatin1Char('\n'));

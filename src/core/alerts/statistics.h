@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class ReagentDatabase;
 
 // The overview of the money that went through the store and of the stock now: movement
@@ -50,6 +52,14 @@ struct Breakdown {
 };
 Breakdown breakdown(ReagentDatabase& db, const Figure& figure, const QDate& today,
                     int reminderDays);
+
+// The same figure as values per group, groups in pinyin order (for the charts).
+struct Groups {
+    bool ok = false;
+    QString error;
+    QList<std::pair<QString, double>> values;
+};
+Groups byGroup(ReagentDatabase& db, const Figure& figure, const QDate& today, int reminderDays);
 
 // Monthly movement values of today's year, for the charts: [kind][month 0–11].
 struct Year {

@@ -31,6 +31,7 @@ protected:
 
 private:
     QWidget* buildFigures();
+    QWidget* buildCharts();
     void fill();
 
     AppContext& app_;

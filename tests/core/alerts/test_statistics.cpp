@@ -42,6 +42,7 @@ private slots:
     void quarterTurns();
     void stockValuesPerLot();
     void breakdownByGroup();
+    void monthsAndGroupsForCharts();
     void failedQueryIsAnError();
 };
 
@@ -161,11 +162,39 @@ void StatisticsTest::breakdownByGroup() {
              QString("库存试剂按组别统计金额:\n———————————\n1、生化:6元\n———————————"));
 }
 
+void StatisticsTest::monthsAndGroupsForCharts() {
+    TestData data;
+    ReagentDatabase& db = data.db();
+    const QDate today = data.clock().today(); // 30 June 2015
+    const qint64 a = StockFixture::addReagent(db, "甲", "J", 0, {}, "生化");
+    const qint64 b = StockFixture::addReagent(db, "乙", "Y", 0, {}, "耗材");
+    move(db, "1", QDate(2015, 1, 1), a, 5);
+    move(db, "1", QDate(2015, 1, 31), a, 1);
+    move(db, "2", QDate(2015, 12, 31), b, 2);
+    move(db, "3", QDate(2014, 12, 31), b, 100); // last year: not shown
+    move(db, "3", QDate(2016, 1, 1), b, 100);   // next year: not shown
+    const Statistics::Year year = Statistics::monthsOfYear(db, today);
+    QVERIFY(year.ok);
+    QCOMPARE(year.values[int(Kind::In)][0], 6.0);
+    QCOMPARE(year.values[int(Kind::In)][1], 0.0);
+    QCOMPARE(year.values[int(Kind::Out)][11], 2.0);
+    for (double value : year.values[int(Kind::Scrap)])
+        QCOMPARE(value, 0.0);
+    StockFixture::addLot(db, Lot{a, today.addDays(10), 2, 3});
+    StockFixture::addLot(db, Lot{b, today.addDays(-10), 1, 4});
+    Figure stock;
+    stock.of = Figure::Of::Stock;
+    const Statistics::Groups groups = Statistics::byGroup(db, stock, today, 30);
+    QVERIFY(groups.ok);
+    QCOMPARE(groups.values, (QList<std::pair<QString, double>>{{"耗材", 4.0}, {"生化", 6.0}}));
+}
+
 void StatisticsTest::failedQueryIsAnError() {
     TestData data;
     QVERIFY(data.db().execute("DROP TABLE 试剂变动"));
     QVERIFY(!Statistics::compute(data.db(), data.clock().today(), 30).ok);
     QVERIFY(!Statistics::breakdown(data.db(), Figure{}, data.clock().today(), 30).ok);
+    QVERIFY(!Statistics::monthsOfYear(data.db(), data.clock().today()).ok);
 }
 
 QTEST_GUILESS_MAIN(StatisticsTest)

@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QLabel>
 #include <QTest>
 
@@ -42,6 +45,7 @@ private slots:
     void figuresAndBreakdowns();
     void warningsOpenAndClosing();
     void openedFromMenuAndStatusBar();
+    void charts();
 };
 
 void StatisticsWindowTest::emptyDatabase() {
@@ -130,6 +134,35 @@ void StatisticsWindowTest::openedFromMenuAndStatusBar() {
     delete fromMenu;
     QTest::mouseClick(child<ClickableLabel>(main, "透明标签_底部提示信息"), Qt::LeftButton);
     QVERIFY(main.findChild<StatisticsWindow*>());
+}
+
+void StatisticsWindowTest::charts() {
+    TestData data;
+    ReagentDatabase& db = data.db();
+    const QDate today = data.clock().today();
+    const qint64 a = StockFixture::addReagent(db, "葡萄糖", "PTT", 0, {}, "生化");
+    Line out;
+    out.flag = "2";
+    out.number = "N";
+    out.date = QDate(today.year(), 3, 15);
+    out.reagent = a;
+    out.quantity = 2;
+    out.price = 4;
+    StockFixture::addLine(db, out);
+    StockFixture::addLot(db, Lot{a, today.addDays(100), 3, 5});
+    ScriptedPrompt prompt;
+    StatisticsWindow window(data.app(), prompt);
+    auto* months = child<QChartView>(window, "图表_本年各月金额");
+    auto* series = qobject_cast<QBarSeries*>(months->chart()->series().value(0));
+    QVERIFY(series);
+    QCOMPARE(series->count(), 3);
+    QCOMPARE(series->barSets()[1]->label(), QString("出库"));
+    QCOMPARE(series->barSets()[1]->at(2), 8.0);
+    QCOMPARE(series->barSets()[0]->at(2), 0.0);
+    auto* groups = child<QChartView>(window, "图表_组别库存金额");
+    auto* stock = qobject_cast<QBarSeries*>(groups->chart()->series().value(0));
+    QCOMPARE(stock->barSets()[0]->count(), 1);
+    QCOMPARE(stock->barSets()[0]->at(0), 15.0);
 }
 
 QTEST_MAIN(StatisticsWindowTest)
