@@ -2,6 +2,8 @@
 
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
+#include "ui/alerts/statistics_window.h"
+#include "ui/alerts/warning_window.h"
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
 #include "ui/masterdata/reagent_editor.h"
@@ -393,6 +395,10 @@ QList<ViewEntry> allViews() {
     };
 
     views += queryViews();
+    views += {openWindow(utf8("预警"), utf8("有效期与库存预警"),
+                         [](BenchContext& c) { return new WarningWindow(c.app, c.prompt); }),
+              openWindow(utf8("统计"), utf8("统计概览"),
+                         [](BenchContext& c) { return new StatisticsWindow(c.app, c.prompt); })};
 
     // Views of the issues still open: each issue replaces its line here by the measured
     // view (openWindow / onWindow with its page and the action the user waits for).
@@ -400,8 +406,6 @@ QList<ViewEntry> allViews() {
         {"出库", "批量出库 · 入库单列表"},
         {"账簿", "总账 · 一年"},
         {"账簿", "试剂明细账 · 一个试剂一年"},
-        {"预警", "有效期与库存预警"},
-        {"统计", "统计概览"},
         {"采购", "采购生成"},
         {"采购", "历史订单 · 打开一单"},
         {"导出", "导出Excel · 100,000行"},
