@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -191,6 +192,21 @@ QString integerCapitals(long long value) {
     return out;
 }
 
+// The amount in whole fen, half a fen rounded away from zero. The decimal text of the
+// amount at 15 significant digits is rounded, not the binary value: 1.005 is stored as
+// 1.00499999…, which would otherwise lose its fen.
+long long roundedCents(double amount) {
+    const double magnitude = std::fabs(amount);
+    const int integerDigits = magnitude >= 1 ? static_cast<int>(std::log10(magnitude)) + 1 : 1;
+    const QString text = QString::number(magnitude, 'f', std::max(3, 15 - integerDigits));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    long long cents = text.left(point).toLongLong() * 100 +
+                      (text[point + 1].unicode() - '0') * 10 + (text[point + 2].unicode() - '0');
+    if (text[point + 3].unicode() >= '5')
+        ++cents;
+    return cents;
+}
+
 } // namespace
 
 double leadingNumber(const QString& text) {
@@ -201,11 +217,18 @@ bool startsWithNumber(const QString& text) {
     return parseLeading(text).has_value();
 }
 
+double fenRounded(double amount) {
+    if (!std::isfinite(amount))
+        return amount;
+    const double fen = static_cast<double>(roundedCents(amount)) / 100.0;
+    return amount < 0 ? -fen : fen;
+}
+
 QString chineseCapitalAmount(double amount) {
     static const char16_t* const digits = u"零壹贰叁肆伍陆柒捌玖";
     if (!std::isfinite(amount))
         return {};
-    const long long cents = std::llround(std::fabs(amount) * 100.0);
+    const long long cents = roundedCents(amount);
     const long long yuan = cents / 100;
     const int jiao = static_cast<int>((cents / 10) % 10);
     const int fen = static_cast<int>(cents % 10);

@@ -41,7 +41,10 @@ double leadingNumber(const QString& text);
 // True when the text starts with a finite number (after blanks).
 bool startsWithNumber(const QString& text);
 
-// An amount in Chinese capital numerals: 1234.5 → 壹仟贰佰叁拾肆元伍角整.
+// The amount rounded to the fen, half a fen away from zero (1.005 → 1.01, −0.125 → −0.13).
+double fenRounded(double amount);
+// An amount in Chinese capital numerals, rounded to the fen first: 1234.5 → 壹仟贰佰叁拾肆元伍角整,
+// 0.05 → 伍分, 10.05 → 壹拾元零伍分.
 QString chineseCapitalAmount(double amount);
 
 } // namespace Format

@@ -6,6 +6,8 @@
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 #include "ui/app/tips.h"
+#include "ui/reports/report_export.h"
+#include "ui/reports/report_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,9 +181,6 @@ void MovementQueryPanel::build() {
     print->setObjectName(QStringLiteral("按钮_打印查询报表"));
     auto* exportButton = new QPushButton(QStringLiteral("导出Excel"), conditions);
     exportButton->setObjectName(QStringLiteral("按钮_导出入出库查询信息"));
-    // Printing and exporting the list come with the report and export of the query.
-    print->setEnabled(false);
-    exportButton->setEnabled(false);
     for (QPushButton* button : {run_, print, exportButton}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
@@ -239,6 +238,8 @@ void MovementQueryPanel::build() {
     connect(numbers_, &QComboBox::activated, this, &MovementQueryPanel::numberChosen);
     connect(invoices_, &QComboBox::activated, this, &MovementQueryPanel::invoiceChosen);
     connect(pinyin_, &QLineEdit::textChanged, this, &MovementQueryPanel::searchReagents);
+    connect(print, &QPushButton::clicked, this, &MovementQueryPanel::printReport);
+    connect(exportButton, &QPushButton::clicked, this, &MovementQueryPanel::exportReport);
 }
 
 void MovementQueryPanel::enter(std::optional<MovementKind> kind) {
@@ -257,6 +258,7 @@ void MovementQueryPanel::switchKind(MovementKind kind) {
     kind_ = kind;
     list_->grid().clearRows();
     result_ = {};
+    description_.reset();
     summary_->setText(MovementQuery::waitingSummary());
     prepareVariant();
 }
@@ -314,6 +316,13 @@ void MovementQueryPanel::searchReagents() {
                                                              withRetired_->isChecked()));
 }
 
+std::optional<Periods::Period> MovementQueryPanel::checkedPeriod() const {
+    for (const auto& [radio, kind] : periods_)
+        if (radio->isChecked())
+            return chosenPeriod();
+    return std::nullopt;
+}
+
 Periods::Period MovementQueryPanel::chosenPeriod() const {
     for (const auto& [radio, kind] : periods_) {
         if (!radio->isChecked())
@@ -354,6 +363,15 @@ void MovementQueryPanel::runConditions() {
     if (group_->currentIndex() > 0)
         c.group = group_->currentText();
     conditionText_ = MovementQuery::conditionText(c);
+    MovementReport::Description d;
+    d.kind = kind;
+    d.mode = MovementReport::Description::Mode::Conditions;
+    d.period = checkedPeriod();
+    d.supplier = c.supplier ? c.supplier->text : QString();
+    d.group = c.group.value_or(QString());
+    d.reagent = c.reagent ? c.reagent->text : QString();
+    d.manufacturer = c.manufacturer ? c.manufacturer->text : QString();
+    description_ = d;
     MovementQuery::Result result = MovementQuery::byConditions(db_, c);
     const QString summary = MovementQuery::conditionsSummary(conditionText_, result);
     show(std::move(result), summary);
@@ -364,6 +382,11 @@ void MovementQueryPanel::numberChosen(int index) {
         return;
     mode_ = Mode::Number;
     const QString number = numbers_->itemText(index);
+    MovementReport::Description d;
+    d.kind = *kind_;
+    d.mode = MovementReport::Description::Mode::Number;
+    d.number = number;
+    description_ = d;
     MovementQuery::Result result = MovementQuery::byNumber(db_, *kind_, number);
     const QString summary = MovementQuery::numberSummary(*kind_, number, result);
     show(std::move(result), summary);
@@ -378,6 +401,11 @@ void MovementQueryPanel::invoiceChosen(int index) {
         numbers_->setCurrentIndex(-1);
     }
     const QString text = invoices_->itemText(index);
+    MovementReport::Description d;
+    d.kind = *kind_;
+    d.mode = MovementReport::Description::Mode::InvoiceOrReason;
+    d.invoiceOrReason = text;
+    description_ = d;
     if (*kind_ == MovementKind::StockIn) {
         MovementQuery::Result result = MovementQuery::byInvoice(db_, text);
         const QString summary = MovementQuery::invoiceSummary(text, result);
@@ -387,6 +415,29 @@ void MovementQueryPanel::invoiceChosen(int index) {
         const QString summary = MovementQuery::reasonSummary(text, result);
         show(std::move(result), summary);
     }
+}
+
+void MovementQueryPanel::printReport() {
+    const bool hasRows = description_ && !result_.rows.isEmpty();
+    ReportPreview::printList(
+        prompt_, app_.session, Right::PrintQueryReport, MovementReport::printWording(), hasRows,
+        MovementReport::nothingToPrint(),
+        [&] {
+            return MovementReport::build(*description_, result_, app_.control.organisationShortName,
+                                         app_.clock.today());
+        },
+        this);
+}
+
+void MovementQueryPanel::exportReport() {
+    const bool hasRows = description_ && !result_.rows.isEmpty();
+    const MovementReport::Description d = description_.value_or(MovementReport::Description{});
+    const QString shortName = app_.control.organisationShortName;
+    ReportExport::exportSheet(prompt_, app_.session, Right::PrintQueryReport,
+                              MovementReport::exportWording(), MovementReport::nothingToExport(),
+                              hasRows ? MovementReport::sheet(d, result_, shortName)
+                                      : SpreadsheetExport::Sheet{},
+                              MovementReport::exportedMessage(d, shortName), this);
 }
 
 bool MovementQueryPanel::eventFilter(QObject* watched, QEvent* event) {

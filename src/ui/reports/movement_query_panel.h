@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reports/movement_query.h"
+#include "core/reports/movement_report.h"
 
 #include <QWidget>
 
@@ -41,10 +42,15 @@ public:
     Mode mode() const { return mode_; }
     QString conditionText() const { return conditionText_; }
     const MovementQuery::Result& result() const { return result_; }
+    // What produced the list on screen; none before the first query of the kind.
+    const std::optional<MovementReport::Description>& description() const { return description_; }
 
     void runConditions();
     void numberChosen(int index);
     void invoiceChosen(int index);
+    // The print and export buttons.
+    void printReport();
+    void exportReport();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +62,7 @@ private:
     void searchReagents();
     void show(MovementQuery::Result result, const QString& summary);
     Periods::Period chosenPeriod() const;
+    std::optional<Periods::Period> checkedPeriod() const;
 
     AppContext& app_;
     Prompt& prompt_;
@@ -64,6 +71,7 @@ private:
     Mode mode_ = Mode::None;
     QString conditionText_;
     MovementQuery::Result result_;
+    std::optional<MovementReport::Description> description_;
 
     QList<std::pair<QRadioButton*, Periods::Kind>> periods_;
     QDateEdit* start_;

@@ -2,10 +2,13 @@
 
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
+#include "core/reports/stock_report.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 #include "ui/app/tips.h"
+#include "ui/reports/report_export.h"
+#include "ui/reports/report_preview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,9 +68,8 @@ void StockQueryPanel::build() {
     print->setObjectName(QStringLiteral("超级按钮_打印库存报表"));
     auto* exportButton = new QPushButton(QStringLiteral("导出Excel"), left);
     exportButton->setObjectName(QStringLiteral("超级按钮_导出库存查询报表"));
-    // Printing and exporting a stock view come with the report and export of the queries.
-    print->setEnabled(false);
-    exportButton->setEnabled(false);
+    connect(print, &QPushButton::clicked, this, &StockQueryPanel::printReport);
+    connect(exportButton, &QPushButton::clicked, this, &StockQueryPanel::exportReport);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(print);
     buttons->addWidget(exportButton);
@@ -170,6 +172,7 @@ void StockQueryPanel::runView(View view, const StockQuery::Choice& child) {
     BusyCursor busy(prompt_);
     result_ = StockQuery::run(db_, view, app_.clock.today(), app_.control.reminderDays, child);
     shown_ = view;
+    shownChild_ = child.text;
     const StockQuery::Layout layout = StockQuery::layout(view);
     list_->setColumns(StockQuery::headers(view), &app_.settings, StockQuery::listKey(layout),
                       StockQuery::defaultWidths());
@@ -184,4 +187,27 @@ void StockQueryPanel::runView(View view, const StockQuery::Choice& child) {
         if (result_.colours[row] != StockQuery::RowColour::Plain)
             grid.setRowForeground(row, 1, last, colourOf(result_.colours[row]));
     summary_->setText(StockQuery::summary(view, child.text, result_));
+}
+
+void StockQueryPanel::printReport() {
+    const bool hasRows = shown_ && !result_.rows.isEmpty();
+    ReportPreview::printList(
+        prompt_, app_.session, Right::PrintQueryReport, QStringLiteral("打印查询报表"), hasRows,
+        StockReport::nothingToPrint(),
+        [&] {
+            return StockReport::build(*shown_, shownChild_, result_,
+                                      app_.control.organisationShortName, app_.clock.today());
+        },
+        this);
+}
+
+void StockQueryPanel::exportReport() {
+    const bool hasRows = shown_ && !result_.rows.isEmpty();
+    const SpreadsheetExport::Sheet sheet =
+        hasRows
+            ? StockReport::sheet(*shown_, shownChild_, result_, app_.control.organisationShortName)
+            : SpreadsheetExport::Sheet{};
+    ReportExport::exportSheet(prompt_, app_.session, Right::PrintQueryReport,
+                              QStringLiteral("导出查询报表"), StockReport::nothingToExport(), sheet,
+                              SpreadsheetExport::successMessage(sheet.title), this);
 }

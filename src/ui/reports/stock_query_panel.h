@@ -27,6 +27,9 @@ public:
 
     std::optional<StockQuery::View> shownView() const { return shown_; }
     const StockQuery::Result& result() const { return result_; }
+    // The print and export buttons: the view on screen.
+    void printReport();
+    void exportReport();
 
 private:
     void build();
@@ -39,6 +42,7 @@ private:
     ReagentDatabase& db_;
     std::optional<StockQuery::View> shown_;
     StockQuery::Result result_;
+    QString shownChild_; // the detail view's child
 
     QTabBar* pages_;
     QTreeWidget* tree_;

@@ -146,6 +146,13 @@ void FormatsTest::capitalAmount_data() {
     QTest::newRow("cents only") << 0.5 << "伍角整";
     QTest::newRow("negative") << -2.0 << "负贰元整";
     QTest::newRow("rounding") << 0.999 << "壹元整";
+    QTest::newRow("fen alone") << 0.05 << "伍分";
+    QTest::newRow("zero before fen") << 10.05 << "壹拾元零伍分";
+    QTest::newRow("empty ten thousands") << 100000.0 << "壹拾万元整";
+    QTest::newRow("zero inside millions") << 1000010.0 << "壹佰万零壹拾元整";
+    QTest::newRow("half fen stored below half") << 1.005 << "壹元零壹分";
+    QTest::newRow("half fen of a product") << 2.675 << "贰元陆角捌分";
+    QTest::newRow("negative half fen away from zero") << -0.125 << "负壹角叁分";
 }
 
 void FormatsTest::capitalAmount() {

@@ -1,0 +1,215 @@
+#include "ui/reports/report_printer.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+
+namespace ReportPrinter {
+
+namespace {
+
+Qt::Alignment alignmentOf(int code) {
+    const int index = std::clamp(code, 1, 9) - 1;
+    const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[index % 3] | vertical[index / 3];
+}
+
+class PagePainter {
+public:
+    PagePainter(const ReportTable& table, QPainter& painter, double unit)
+        : table_(table), painter_(painter), unit_(unit) {
+        // Column edges in report units, from the left margin.
+        double x = 0;
+        columnX_.append(0);
+        for (int c = 1; c <= table.columnCount(); ++c) {
+            x += table.columnWidth(c);
+            columnX_.append(x);
+        }
+    }
+
+    // Paints the rows in order from the top of the printable area.
+    void paint(const QList<int>& rows, double left, double top, double factor) {
+        left_ = left;
+        factor_ = factor;
+        QHash<int, double> rowTop;
+        double y = top;
+        for (const int r : rows) {
+            rowTop.insert(r, y);
+            y += table_.rowHeight(r) * factor_ * unit_;
+        }
+        auto bottomOf = [&](int r) {
+            return rowTop.value(r) + table_.rowHeight(r) * factor_ * unit_;
+        };
+
+        for (const int r : rows) {
+            for (int c = 1; c <= table_.columnCount(); ++c) {
+                const std::optional<ReportTable::Range> merge = table_.mergeAt(r, c);
+                int lastRow = r;
+                int lastColumn = c;
+                int anchorRow = r;
+                if (merge) {
+                    // A merge is painted once per page, from its first row on the page.
+                    const bool firstOnPage =
+                        merge->row == r || (!rowTop.contains(r - 1) || !merge->contains(r - 1, c));
+                    if (c != merge->column || !firstOnPage)
+                        continue;
+                    anchorRow = merge->row;
+                    lastColumn = merge->lastColumn();
+                    while (lastRow < merge->lastRow() && rowTop.contains(lastRow + 1))
+                        ++lastRow;
+                }
+                const QRectF rect(QPointF(x(c), rowTop.value(r)),
+                                  QPointF(x(lastColumn + 1), bottomOf(lastRow)));
+                const ReportTable::Cell& cell = table_.cell(anchorRow, merge ? merge->column : c);
+                int borders = cell.borders;
+                if (merge)
+                    borders =
+                        (borders & (ReportTable::LeftEdge | ReportTable::TopEdge)) |
+                        (table_.cell(anchorRow, lastColumn).borders & ReportTable::RightEdge) |
+                        (table_.cell(merge->lastRow(), merge->column).borders &
+                         ReportTable::BottomEdge);
+                paintCell(cell, rect, borders);
+            }
+        }
+    }
+
+private:
+    double x(int column) const { return left_ + columnX_.value(column - 1) * factor_ * unit_; }
+
+    void paintCell(const ReportTable::Cell& cell, const QRectF& rect, int borders) {
+        if (cell.background) {
+            const unsigned rgb = *cell.background;
+            painter_.fillRect(rect, QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        }
+        if (!cell.text.isEmpty()) {
+            const double padding = 8 * factor_ * unit_; // 0.8 mm
+            const QRectF inner = rect.adjusted(padding, 0, -padding, 0);
+            QFont font = painter_.font();
+            font.setBold(cell.bold);
+            double size = std::max(1.0, cell.fontHeight * factor_ * unit_);
+            const int flags = int(alignmentOf(cell.alignment)) | Qt::TextWordWrap;
+            // A text too long for its cell is made smaller rather than cut.
+            for (int tries = 0; tries < 12; ++tries) {
+                font.setPixelSize(std::max(1, qRound(size)));
+                const QRectF needed =
+                    QFontMetricsF(font, painter_.device()).boundingRect(inner, flags, cell.text);
+                if (needed.height() <= rect.height() + 0.5 && needed.width() <= inner.width() + 0.5)
+                    break;
+                size *= 0.88;
+            }
+            painter_.setFont(font);
+            painter_.setPen(Qt::black);
+            painter_.drawText(inner, flags, cell.text);
+        }
+        if (borders) {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(1.0, 2 * unit_)); // 0.2 mm
+            painter_.setPen(pen);
+            if (borders & ReportTable::LeftEdge)
+                painter_.drawLine(rect.topLeft(), rect.bottomLeft());
+            if (borders & ReportTable::TopEdge)
+                painter_.drawLine(rect.topLeft(), rect.topRight());
+            if (borders & ReportTable::RightEdge)
+                painter_.drawLine(rect.topRight(), rect.bottomRight());
+            if (borders & ReportTable::BottomEdge)
+                painter_.drawLine(rect.bottomLeft(), rect.bottomRight());
+        }
+    }
+
+    const ReportTable& table_;
+    QPainter& painter_;
+    double unit_; // device pixels per tenth of a millimetre
+    double factor_ = 1;
+    double left_ = 0;
+    QList<double> columnX_;
+};
+
+} // namespace
+
+QPrinter& printer() {
+    static std::unique_ptr<QPrinter> shared;
+    if (!shared)
+        shared = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *shared;
+}
+
+void applyPageSetup(QPrinter& printer, const ReportTable::PageSetup& page) {
+    // The report draws its own margins on the whole sheet.
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(page.leftMargin / 10.0, page.topMargin / 10.0,
+                                     page.rightMargin / 10.0, page.bottomMargin / 10.0),
+                           QPageLayout::Millimeter);
+}
+
+bool print(const ReportTable& table, QPrinter& printer, const Progress& progress) {
+    const ReportTable::PageSetup& page = table.pageSetup();
+    const QList<ReportPages::Page> pages = ReportPages::paginate(table);
+    int first = 1;
+    int last = static_cast<int>(pages.size());
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        if (printer.toPage() > 0)
+            last = std::min(last, printer.toPage());
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double unit = printer.resolution() / 254.0;
+    const double factor = ReportPages::scale(table, ReportPages::printableWidth(page));
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const double left = page.leftMargin * unit;
+    const double top = page.topMargin * unit;
+    PagePainter cells(table, painter, unit);
+
+    QList<int> headers;
+    for (int r = 1; r <= std::min(table.headerRowCount(), table.rowCount()); ++r)
+        headers.append(r);
+
+    bool completed = true;
+    for (int n = first; n <= last; ++n) {
+        if (progress && !progress(n - first + 1, last - first + 1)) {
+            completed = false;
+            break;
+        }
+        if (n > first)
+            printer.newPage();
+        QList<int> rows = headers;
+        for (int r = pages[n - 1].firstRow; r <= pages[n - 1].lastRow; ++r)
+            rows.append(r);
+        cells.paint(rows, left, top, factor);
+
+        if (page.pageNumberPosition >= 1 && page.pageNumberPosition <= 6) {
+            QFont font = painter.font();
+            font.setBold(false);
+            font.setPixelSize(std::max(1, qRound(25 * unit)));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const bool atTop = page.pageNumberPosition <= 3;
+            const int place = (page.pageNumberPosition - 1) % 3;
+            const QRectF band =
+                atTop ? QRectF(left, 0, paper.width() - left - page.rightMargin * unit, top)
+                      : QRectF(left, paper.height() - page.bottomMargin * unit,
+                               paper.width() - left - page.rightMargin * unit,
+                               page.bottomMargin * unit);
+            const Qt::Alignment align = (place == 0   ? Qt::AlignLeft
+                                         : place == 1 ? Qt::AlignHCenter
+                                                      : Qt::AlignRight) |
+                                        Qt::AlignVCenter;
+            painter.drawText(band, int(align),
+                             QStringLiteral("第%1页 / 共%2页").arg(n).arg(pages.size()));
+        }
+    }
+    painter.end();
+    return completed;
+}
+
+} // namespace ReportPrinter
