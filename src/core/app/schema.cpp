@@ -64,6 +64,8 @@ const char* const indexStatements[] = {
     "CREATE INDEX IF NOT EXISTS 试剂变动_标志单号 ON 试剂变动 (变动标志, 单号)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_试剂日期 ON 试剂变动 (试剂ID, 登记日期)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_入库ID ON 试剂变动 (入库ID)",
+    // The departments that ever received or scrapped anything, a seek each.
+    "CREATE INDEX IF NOT EXISTS 试剂变动_部门标志 ON 试剂变动 (认领部门, 变动标志)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_发票号 ON 试剂变动 (发票号)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_供应商 ON 试剂变动 (供应商ID)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_厂家 ON 试剂变动 (厂家ID)",

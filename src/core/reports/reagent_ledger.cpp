@@ -1,0 +1,318 @@
+#include "core/reports/reagent_ledger.h"
+
+#include "core/app/formats.h"
+#include "core/app/pinyin_order.h"
+#include "core/app/reagent_database.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace ReagentLedger {
+
+namespace {
+
+// The reagent's lines with its catalogue data, manufacturer, supplier and operator joined
+// in; same-day lines in the order they were recorded.
+const QString linesSql = QStringLiteral(
+    "SELECT v.登记日期, v.变动标志, COALESCE(v.单号, ''), COALESCE(r.试剂名称, ''),"
+    " COALESCE(s.名称, ''), COALESCE(v.数量, 0), COALESCE(v.单价, 0), COALESCE(u.用户, ''),"
+    " COALESCE(r.规格, ''), COALESCE(r.单位, ''), COALESCE(r.批准文号, ''),"
+    " COALESCE(r.停用, ''), COALESCE(m.名称, '')"
+    " FROM 试剂变动 v"
+    " JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID"
+    " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
+    " LEFT JOIN 供应商 s ON s.供应商ID = v.供应商ID"
+    " LEFT JOIN 用户名称及权限 u ON u.ID = v.操作者ID"
+    " WHERE v.试剂ID = ?");
+const QString linesOrder = QStringLiteral(" ORDER BY v.登记日期, v.变动ID");
+
+enum Field {
+    Date,
+    Flag,
+    Number,
+    Name,
+    Supplier,
+    Quantity,
+    Price,
+    Operator,
+    Specification,
+    Unit,
+    Approval,
+    State,
+    Manufacturer,
+};
+
+constexpr int columnCount = 19;
+constexpr int stockColumn = 15;
+
+// A quantity or value this close to zero is zero (no "-0", no 1e-15 left by subtraction).
+double settled(double value) {
+    return Format::isZero(value) ? 0.0 : value;
+}
+
+QString number(double value) {
+    return Format::plainNumber(settled(value));
+}
+
+struct Sum {
+    double quantity = 0;
+    double value = 0;
+
+    // Value over quantity to two decimals; 0 while the quantity is nothing.
+    double average() const {
+        if (Format::isZero(quantity))
+            return 0;
+        return std::round(value / quantity * 100.0) / 100.0;
+    }
+    Sum minus(const Sum& other) const { return {quantity - other.quantity, value - other.value}; }
+};
+
+void putSum(QStringList& row, int column, const Sum& sum) {
+    row[column] = number(sum.quantity);
+    row[column + 1] = number(sum.average());
+    row[column + 2] = number(sum.value);
+}
+
+struct Accounts {
+    Sum received;
+    Sum issued;
+    Sum scrapped;
+
+    Sum stock() const {
+        return {received.quantity - issued.quantity - scrapped.quantity,
+                received.value - issued.value - scrapped.value};
+    }
+    Sum* of(const QString& flag) {
+        if (flag == QLatin1String("1"))
+            return &received;
+        if (flag == QLatin1String("2"))
+            return &issued;
+        if (flag == QLatin1String("3"))
+            return &scrapped;
+        return nullptr;
+    }
+};
+
+QString kindWord(const QString& flag) {
+    if (flag == QLatin1String("1"))
+        return QStringLiteral("入库");
+    if (flag == QLatin1String("2"))
+        return QStringLiteral("出库");
+    if (flag == QLatin1String("3"))
+        return QStringLiteral("报损");
+    return {};
+}
+
+int kindColumn(const QString& flag) {
+    return flag == QLatin1String("1") ? 6 : flag == QLatin1String("2") ? 9 : 12;
+}
+
+// Everything before the start, per kind, in one grouped statement.
+Accounts opening(ReagentDatabase& db, qint64 reagent, const QDate& start) {
+    Accounts result;
+    QSqlQuery q = db.run(QStringLiteral("SELECT 变动标志, SUM(数量), SUM(数量 * 单价) FROM 试剂变动"
+                                        " WHERE 试剂ID = ? AND 登记日期 < ?"
+                                        " GROUP BY 变动标志 ORDER BY 变动标志"),
+                         {reagent, Format::sqlDate(start)});
+    while (q.next())
+        if (Sum* sum = result.of(q.value(0).toString()))
+            *sum = {q.value(1).toDouble(), q.value(2).toDouble()};
+    return result;
+}
+
+QString startCaption(const QDate& start) {
+    return QString::number(start.year()) + QStringLiteral("年") + QString::number(start.month()) +
+           QStringLiteral("月1日");
+}
+
+QDate spanStart(Span span, const QDate& today) {
+    switch (span) {
+    case Span::ThisYear:
+        return {today.year(), 1, 1};
+    case Span::ThisQuarter:
+        return {today.year(), (today.month() - 1) / 3 * 3 + 1, 1};
+    case Span::ThisMonth:
+        return {today.year(), today.month(), 1};
+    case Span::SinceStart:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList spanTexts() {
+    return {QStringLiteral("建账以来"), QStringLiteral("本年台账"), QStringLiteral("本季台账"),
+            QStringLiteral("本月台账")};
+}
+
+QString allReagentsText() {
+    return QStringLiteral("所有试剂");
+}
+
+QStringList groups(ReagentDatabase& db) {
+    QStringList result;
+    QSqlQuery q = db.run(QStringLiteral("SELECT COALESCE(组别, '') FROM 试剂信息表"
+                                        " GROUP BY COALESCE(组别, '') ORDER BY 1"));
+    while (q.next())
+        result.append(q.value(0).toString());
+    PinyinOrder::sort(result);
+    return result;
+}
+
+QString rootText(const QString& groupEntryText) {
+    return groupEntryText + QStringLiteral("试剂名称");
+}
+
+QList<TreeEntry> reagents(ReagentDatabase& db, const std::optional<QString>& group,
+                          bool inUseFirst) {
+    QString sql = QStringLiteral(
+        "SELECT r.试剂ID, COALESCE(r.试剂名称, ''), COALESCE(r.停用, '') FROM 试剂信息表 r"
+        " WHERE EXISTS (SELECT 1 FROM 试剂变动 v WHERE v.试剂ID = r.试剂ID)");
+    QVariantList values;
+    if (group) {
+        sql += QStringLiteral(" AND COALESCE(r.组别, '') = ?");
+        values.append(*group);
+    }
+    // Descending, as the ledger tree has always listed them; pinyin codes keep Chinese names
+    // in reading order on every engine.
+    sql += QStringLiteral(" ORDER BY ");
+    if (inUseFirst)
+        sql += QStringLiteral("COALESCE(r.停用, '') DESC, ");
+    sql += QStringLiteral("r.拼音代码 DESC, r.试剂名称 DESC, r.试剂ID DESC");
+    QList<TreeEntry> result;
+    QSqlQuery q = db.run(sql, values);
+    while (q.next()) {
+        QString text = q.value(1).toString();
+        if (q.value(2).toString() != QLatin1String("1"))
+            text += QStringLiteral("(已停用)");
+        result.append({q.value(0).toLongLong(), text});
+    }
+    return result;
+}
+
+QStringList topHeaders() {
+    return {QStringLiteral("序号"),     QStringLiteral("登记时间"), QStringLiteral("类型"),
+            QStringLiteral("操作单号"), QStringLiteral("试剂名称"), QStringLiteral("供应商"),
+            QStringLiteral("入库信息"), QStringLiteral("入库信息"), QStringLiteral("入库信息"),
+            QStringLiteral("出库信息"), QStringLiteral("出库信息"), QStringLiteral("出库信息"),
+            QStringLiteral("报损信息"), QStringLiteral("报损信息"), QStringLiteral("报损信息"),
+            QStringLiteral("库存信息"), QStringLiteral("库存信息"), QStringLiteral("库存信息"),
+            QStringLiteral("经办人员")};
+}
+
+QStringList subHeaders() {
+    QStringList result = topHeaders();
+    const QStringList in = {QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")};
+    for (int c = 0; c < 3; ++c) {
+        result[6 + c] = in[c];
+        result[9 + c] = in[c];
+        result[12 + c] = in[c];
+    }
+    result[14] = QStringLiteral("报金额");
+    result[15] = QStringLiteral("数量");
+    result[16] = QStringLiteral("均价");
+    result[17] = QStringLiteral("金额");
+    return result;
+}
+
+QList<int> groupColumns() {
+    return {6, 9, 12, 15};
+}
+
+QString listKey() {
+    return QStringLiteral("试剂台账列宽");
+}
+
+QString defaultWidths() {
+    return QStringLiteral("32,97,40,113,108,70,45,54,45,42,47,45,48,49,55,45,48,67,57");
+}
+
+Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span span,
+             const QDate& today) {
+    Ledger ledger;
+    LedgerTable& t = ledger.table;
+    t.headers = subHeaders();
+    t.label = QStringLiteral("〖") + itemText + QStringLiteral("〗台账");
+
+    const QDate start = spanStart(span, today);
+    Accounts accounts;
+    Sum openingStock;
+    if (start.isValid()) {
+        const Accounts before = opening(db, reagent, start);
+        openingStock = before.stock();
+        QStringList row(columnCount);
+        row[1] = QStringLiteral("承历史数据〖") + startCaption(start) + QStringLiteral("〗前");
+        putSum(row, 6, before.received);
+        putSum(row, 9, before.issued);
+        putSum(row, 12, before.scrapped);
+        putSum(row, stockColumn, openingStock);
+        ledger.openingRow = 0;
+        t.rows.append(row);
+        t.merges.append({0, 1, 1, 5});
+        // The balance carries on from the opening stock.
+        accounts.received = openingStock;
+    }
+
+    QString sql = linesSql;
+    QVariantList values{reagent};
+    if (start.isValid()) {
+        sql += QStringLiteral(" AND v.登记日期 >= ?");
+        values.append(Format::sqlDate(start));
+    }
+    QSqlQuery q = db.run(sql + linesOrder, values);
+    int n = 0;
+    while (q.next()) {
+        const QString flag = q.value(Flag).toString();
+        const double quantity = q.value(Quantity).toDouble();
+        const double price = q.value(Price).toDouble();
+        if (n == 0) {
+            const QString state = q.value(State).toString() == QLatin1String("0")
+                                      ? QStringLiteral("已停用")
+                                      : QStringLiteral("使用中");
+            ledger.info = {q.value(Name).toString(),     q.value(Specification).toString(),
+                           q.value(Unit).toString(),     q.value(Manufacturer).toString(),
+                           q.value(Approval).toString(), state};
+        }
+        QStringList row(columnCount);
+        row[0] = QString::number(++n);
+        row[1] = Format::dateText(Format::fromSqlDate(q.value(Date)));
+        row[2] = kindWord(flag);
+        row[3] = q.value(Number).toString();
+        row[4] = q.value(Name).toString();
+        row[5] = q.value(Supplier).toString();
+        row[18] = q.value(Operator).toString();
+        if (Sum* sum = accounts.of(flag)) {
+            const int column = kindColumn(flag);
+            row[column] = number(quantity);
+            row[column + 1] = number(price);
+            row[column + 2] = number(quantity * price);
+            sum->quantity += quantity;
+            sum->value += quantity * price;
+        }
+        putSum(row, stockColumn, accounts.stock());
+        t.rows.append(row);
+    }
+
+    QStringList totals(columnCount);
+    totals[1] = start.isValid() ? QStringLiteral("周 期 内 数 量 统 计 合 计:")
+                                : QStringLiteral("周 期 数 量 统 计 合 计:");
+    putSum(totals, 6, accounts.received.minus(openingStock));
+    putSum(totals, 9, accounts.issued);
+    putSum(totals, 12, accounts.scrapped);
+    const Sum closing = accounts.stock();
+    putSum(totals, stockColumn, closing);
+    ledger.totalsRow = static_cast<int>(t.rows.size());
+    t.rows.append(totals);
+    t.merges.append({ledger.totalsRow, 1, 1, 5});
+    ledger.stockQuantity = settled(closing.quantity);
+    ledger.stockValue = settled(closing.value);
+    return ledger;
+}
+
+QString noReagentText() {
+    return QStringLiteral("请在下方树形框中选择试剂名称");
+}
+
+} // namespace ReagentLedger
