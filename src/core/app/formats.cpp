@@ -25,9 +25,11 @@ QString dateText(const QDate& date) {
 QString dateTimeText(const QDateTime& moment) {
     if (!moment.isValid())
         return {};
+    // Trailing zero parts are left out: 14:30:00 reads 14时30分, 14:00:00 reads 14时.
     const QTime t = moment.time();
-    QString text =
-        dateText(moment.date()) + QStringLiteral("%1时%2分").arg(t.hour()).arg(t.minute());
+    QString text = dateText(moment.date()) + QStringLiteral("%1时").arg(t.hour());
+    if (t.minute() != 0 || t.second() != 0)
+        text += QStringLiteral("%1分").arg(t.minute());
     if (t.second() != 0)
         text += QStringLiteral("%1秒").arg(t.second());
     return text;

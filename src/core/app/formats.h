@@ -17,7 +17,7 @@ bool isZero(double value);
 
 // 2015年4月7日 (no leading zeros).
 QString dateText(const QDate& date);
-// 2015年6月30日14时30分5秒; a zero seconds part is dropped.
+// 2015年6月30日14时30分5秒; trailing zero parts are dropped (…14时30分, …14时).
 QString dateTimeText(const QDateTime& moment);
 // 星期日 … 星期六.
 QString weekdayName(const QDate& date);

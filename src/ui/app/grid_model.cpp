@@ -166,6 +166,25 @@ void GridModel::setAllAlignment(Qt::Alignment alignment) {
                          {Qt::TextAlignmentRole});
 }
 
+void GridModel::setEditableColumns(const QList<int>& columns) {
+    editableColumns_ = columns;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && editableColumns_.contains(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !editableColumns_.contains(index.column()))
+        return false;
+    setText(index.row(), index.column(), value.toString());
+    emit cellEdited(index.row(), index.column());
+    return true;
+}
+
 void GridModel::addSpan(const Span& span) {
     spans_.append(span);
     emit spansChanged();
@@ -184,6 +203,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::ToolTipRole:
         return text(index.row(), index.column());
     case Qt::ForegroundRole: {

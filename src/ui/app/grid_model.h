@@ -42,6 +42,9 @@ public:
     void setColumnAlignment(int column, Qt::Alignment alignment);
     void setAllAlignment(Qt::Alignment alignment);
 
+    // Columns the user may type into (none unless set); an edit emits cellEdited.
+    void setEditableColumns(const QList<int>& columns);
+
     void addSpan(const Span& span);
     const QList<Span>& spans() const { return spans_; }
 
@@ -49,9 +52,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 signals:
     void spansChanged();
+    // The user changed the text of a cell of an editable column.
+    void cellEdited(int row, int column);
 
 private:
     QStringList headers_;
@@ -60,4 +67,5 @@ private:
     QList<Qt::Alignment> alignments_;
     Qt::Alignment defaultAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QList<Span> spans_;
+    QList<int> editableColumns_;
 };

@@ -23,6 +23,7 @@
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
 #include "ui/masterdata/reagent_editor.h"
+#include "ui/purchasing/purchase_page.h"
 #include "ui/reports/query_page.h"
 #include "ui/stock/stock_in_page.h"
 #include "ui/stock/scrap_page.h"
@@ -96,7 +97,7 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
                              ? new ScrapPage(app_, prompt_, *db_, pages_)
                          : name == QStringLiteral("页面_报表查询")
                              ? new QueryPage(app_, prompt_, *db_, pages_)
-                             : new WorkPage(name, pages_);
+                             : static_cast<WorkPage*>(new PurchasePage(app_, prompt_, *db_, pages_));
         connect(page, &WorkPage::suppliersRequested, this,
                 [this] { openPartners(PartnerKind::Supplier); });
         connect(page, &WorkPage::reagentEditorRequested, this, &MainWindow::openReagentEditor);

@@ -37,8 +37,16 @@ void FormatsTest::dates_data() {
         << QDateTime(QDate(2015, 6, 30), QTime(14, 30, 0)) << "2015年6月30日"
         << "2015年6月30日14时30分"
         << "2015-06-30";
+    QTest::newRow("zero minutes and seconds dropped")
+        << QDateTime(QDate(2015, 6, 30), QTime(14, 0, 0)) << "2015年6月30日"
+        << "2015年6月30日14时"
+        << "2015-06-30";
+    QTest::newRow("zero minutes kept before seconds")
+        << QDateTime(QDate(2015, 6, 30), QTime(14, 0, 7)) << "2015年6月30日"
+        << "2015年6月30日14时0分7秒"
+        << "2015-06-30";
     QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0)) << "2024年12月31日"
-                              << "2024年12月31日0时0分"
+                              << "2024年12月31日0时"
                               << "2024-12-31";
 }
 
