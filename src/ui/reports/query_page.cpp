@@ -1,7 +1,9 @@
 #include "ui/reports/query_page.h"
 
 #include "core/app/app_context.h"
+#include "ui/reports/general_ledger_panel.h"
 #include "ui/reports/movement_query_panel.h"
+#include "ui/reports/reagent_ledger_panel.h"
 #include "ui/reports/stock_query_panel.h"
 
 #include <QButtonGroup>
@@ -16,13 +18,6 @@
 namespace {
 
 enum Tab { MovementTab, StockTab, LedgerTab, ReagentLedgerTab };
-
-// A page of the tab control whose content comes with the ledgers.
-QWidget* ledgerPage(const QString& name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
 
 } // namespace
 
@@ -59,8 +54,10 @@ QueryPage::QueryPage(AppContext& app, Prompt& prompt, ReagentDatabase& db, QWidg
     stock_ = new StockQueryPanel(app, prompt, db, tabs_);
     tabs_->addTab(movements_, QStringLiteral("查询入出库"));
     tabs_->addTab(stock_, QStringLiteral("查库存"));
-    tabs_->addTab(ledgerPage(QStringLiteral("页面_总账查询"), tabs_), QStringLiteral("总账查询"));
-    tabs_->addTab(ledgerPage(QStringLiteral("页面_试剂台账"), tabs_), QStringLiteral("试剂台账"));
+    ledger_ = new GeneralLedgerPanel(app, prompt, db, tabs_);
+    reagentLedger_ = new ReagentLedgerPanel(app, prompt, db, tabs_);
+    tabs_->addTab(ledger_, QStringLiteral("总账查询"));
+    tabs_->addTab(reagentLedger_, QStringLiteral("试剂台账"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
@@ -113,10 +110,12 @@ void QueryPage::typeChosen(int index) {
     case 4:
         type_ = LedgerQuery;
         tabs_->setCurrentIndex(LedgerTab);
+        ledger_->prepare();
         break;
     case 5:
         // The reagent ledger keeps the type the other pages remember.
         tabs_->setCurrentIndex(ReagentLedgerTab);
+        reagentLedger_->prepare();
         break;
     default:
         break;

@@ -5,9 +5,11 @@
 #include <QList>
 
 struct AppContext;
+class GeneralLedgerPanel;
 class MovementQueryPanel;
 class Prompt;
 class ReagentDatabase;
+class ReagentLedgerPanel;
 class StockQueryPanel;
 class QRadioButton;
 class QTabWidget;
@@ -28,6 +30,8 @@ public:
     int queryType() const { return type_; }
     MovementQueryPanel* movements() const { return movements_; }
     StockQueryPanel* stock() const { return stock_; }
+    GeneralLedgerPanel* ledger() const { return ledger_; }
+    ReagentLedgerPanel* reagentLedger() const { return reagentLedger_; }
 
 private:
     void typeChosen(int index);
@@ -38,4 +42,6 @@ private:
     QTabWidget* tabs_;
     MovementQueryPanel* movements_;
     StockQueryPanel* stock_;
+    GeneralLedgerPanel* ledger_;
+    ReagentLedgerPanel* reagentLedger_;
 };
