@@ -11,56 +11,57 @@ namespace PurchaseSuggestions {
 
 namespace {
 
-// Reagents in use that have no stock lot at all.
-const QString zeroStockCondition =
-    QStringLiteral(" AND v.试剂ID IN (SELECT r0.试剂ID FROM 试剂信息表 r0 WHERE r0.停用 = '1'"
-                   " AND NOT EXISTS (SELECT 1 FROM 库存表 l0 WHERE l0.试剂ID = r0.试剂ID))");
-// Reagents in use with lots whose sum lies below the reagent's lower limit.
-const QString belowLimitCondition = QStringLiteral(
-    " AND v.试剂ID IN (SELECT r0.试剂ID FROM 试剂信息表 r0"
-    " JOIN (SELECT l0.试剂ID, SUM(l0.数量) AS 新数量 FROM 库存表 l0 GROUP BY l0.试剂ID) b"
-    " ON b.试剂ID = r0.试剂ID WHERE r0.停用 = '1' AND b.新数量 < r0.下限)");
+// Which batch a candidate belongs to: 0 in use without any lot (zero stock), 1 in use with
+// lots summing below its lower limit, 2 any other (retired, stock enough, not catalogued).
+// Zero stock needs no lot and below the limit at least one, so no reagent is in both.
+const QString batchColumn =
+    QStringLiteral("CASE WHEN r.停用 = '1' AND st.试剂ID IS NULL THEN 0"
+                   " WHEN r.停用 = '1' AND st.数量 < r.下限 THEN 1 ELSE 2 END");
 
-// One statement per batch: the candidates with their names, their whole history, the price
-// of their latest receipt and their stock. The history covers every movement of the reagent,
-// not only the candidate window.
-QString batchStatement(const QString& condition) {
-    return QStringLiteral(
-               "SELECT c.试剂ID, COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
+// One statement per generation: the supplier's reagents moved within the window, with their
+// batch, names, whole history (every movement of every kind, not only the window's), the
+// price of their latest receipt and their stock. The window's movements are read once, for
+// both batches of the combined mode.
+QString generationStatement(Mode mode) {
+    QString batches;
+    QString order = QStringLiteral(" ORDER BY c.试剂ID");
+    switch (mode) {
+    case Mode::ZeroStock:
+        batches = QStringLiteral(" WHERE ") + batchColumn + QStringLiteral(" = 0");
+        break;
+    case Mode::BelowLowerLimit:
+        batches = QStringLiteral(" WHERE ") + batchColumn + QStringLiteral(" = 1");
+        break;
+    case Mode::ZeroStockThenBelowLimit:
+        batches = QStringLiteral(" WHERE ") + batchColumn + QStringLiteral(" < 2");
+        order = QStringLiteral(" ORDER BY 1, c.试剂ID");
+        break;
+    case Mode::AllOfSupplier:
+        break;
+    }
+    return QStringLiteral("SELECT ") + batchColumn +
+           QStringLiteral(
+               ", c.试剂ID, COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
                " COALESCE(r.单位, ''), COALESCE(m.名称, ''),"
                " (SELECT MIN(h.登记日期) FROM 试剂变动 h WHERE h.试剂ID = c.试剂ID),"
                " (SELECT MAX(h.登记日期) FROM 试剂变动 h WHERE h.试剂ID = c.试剂ID),"
                " (SELECT SUM(h.数量) FROM 试剂变动 h WHERE h.试剂ID = c.试剂ID),"
                " (SELECT p.单价 FROM 试剂变动 p WHERE p.试剂ID = c.试剂ID AND p.变动标志 = '1'"
                " ORDER BY p.登记日期 DESC, p.变动ID DESC LIMIT 1),"
-               " (SELECT SUM(l.数量) FROM 库存表 l WHERE l.试剂ID = c.试剂ID)"
+               " COALESCE(st.数量, 0)"
                " FROM (SELECT DISTINCT v.试剂ID FROM 试剂变动 v WHERE v.供应商ID = ?"
-               " AND v.登记日期 >= ? AND v.登记日期 < ?") +
-           condition +
-           QStringLiteral(") c LEFT JOIN 试剂信息表 r ON r.试剂ID = c.试剂ID"
-                          " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
-                          " ORDER BY c.试剂ID");
+               " AND v.登记日期 >= ? AND v.登记日期 < ?) c"
+               " LEFT JOIN 试剂信息表 r ON r.试剂ID = c.试剂ID"
+               " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
+               " LEFT JOIN (SELECT l.试剂ID, SUM(l.数量) AS 数量 FROM 库存表 l GROUP BY l.试剂ID) "
+               "st"
+               " ON st.试剂ID = c.试剂ID") +
+           batches + order;
 }
 
-struct Batch {
-    int yearsBack;
-    const QString* condition; // null: every reagent of the supplier
-    QuantityRule rule;
-};
-
-QList<Batch> batchesOf(Mode mode) {
-    switch (mode) {
-    case Mode::ZeroStock:
-        return {{2, &zeroStockCondition, QuantityRule::AtLeastOne}};
-    case Mode::BelowLowerLimit:
-        return {{1, &belowLimitCondition, QuantityRule::StockAware}};
-    case Mode::ZeroStockThenBelowLimit:
-        return {{2, &zeroStockCondition, QuantityRule::AtLeastOne},
-                {2, &belowLimitCondition, QuantityRule::StockAware}};
-    case Mode::AllOfSupplier:
-        return {{1, nullptr, QuantityRule::StockAware}};
-    }
-    return {};
+// Zero stock and the combined mode look back two years, the others one.
+int yearsBack(Mode mode) {
+    return mode == Mode::ZeroStock || mode == Mode::ZeroStockThenBelowLimit ? 2 : 1;
 }
 
 } // namespace
@@ -115,39 +116,36 @@ QStringList Line::cells(int number) const {
 Suggestion generate(ReagentDatabase& db, const Supplier& supplier, int periodDays, Mode mode,
                     const QDate& today) {
     Suggestion result;
-    const QString end = Format::sqlDate(today.addDays(1));
-    const QList<Batch> batches = batchesOf(mode);
-    for (int b = 0; b < batches.size(); ++b) {
-        const Batch& batch = batches[b];
-        QSqlQuery q = db.run(batchStatement(batch.condition ? *batch.condition : QString()),
-                             {supplier.id, Format::sqlDate(today.addYears(-batch.yearsBack)), end});
-        while (q.next()) {
-            Line line;
-            line.name = q.value(1).toString();
-            line.specification = q.value(2).toString();
-            line.unit = q.value(3).toString();
-            line.manufacturer = q.value(4).toString();
-            line.supplier = supplier.name;
-            const History history{Format::fromSqlDate(q.value(5)), Format::fromSqlDate(q.value(6)),
-                                  q.value(7).toDouble()};
-            const bool received = !q.value(8).isNull();
-            const double price = q.value(8).toDouble();
-            line.price = received ? Format::plainNumber(price) : QString();
-            double stock = 0;
-            if (batch.rule == QuantityRule::StockAware) {
-                stock = q.value(9).toDouble();
-                line.stock = Format::plainNumber(stock);
-            } else {
-                line.stock = QStringLiteral("0");
-            }
-            const int q_ = quantity(history, periodDays, stock, batch.rule);
-            line.quantity = QString::number(q_);
-            const double amount = received ? price * q_ : 0.0;
-            line.amount = Format::plainNumber(amount);
-            line.firstBatch = mode == Mode::ZeroStockThenBelowLimit && b == 0;
-            result.total += amount;
-            result.lines.append(line);
-        }
+    QSqlQuery q = db.run(generationStatement(mode),
+                         {supplier.id, Format::sqlDate(today.addYears(-yearsBack(mode))),
+                          Format::sqlDate(today.addDays(1))});
+    while (q.next()) {
+        const int batch = q.value(0).toInt();
+        // Zero-stock lines need at least one; every other line is weighed against its stock.
+        const QuantityRule rule =
+            mode == Mode::ZeroStock || (mode == Mode::ZeroStockThenBelowLimit && batch == 0)
+                ? QuantityRule::AtLeastOne
+                : QuantityRule::StockAware;
+        Line line;
+        line.name = q.value(2).toString();
+        line.specification = q.value(3).toString();
+        line.unit = q.value(4).toString();
+        line.manufacturer = q.value(5).toString();
+        line.supplier = supplier.name;
+        const History history{Format::fromSqlDate(q.value(6)), Format::fromSqlDate(q.value(7)),
+                              q.value(8).toDouble()};
+        const bool received = !q.value(9).isNull();
+        const double price = q.value(9).toDouble();
+        line.price = received ? Format::plainNumber(price) : QString();
+        const double stock = rule == QuantityRule::StockAware ? q.value(10).toDouble() : 0.0;
+        line.stock = Format::plainNumber(stock);
+        const int quantity = PurchaseSuggestions::quantity(history, periodDays, stock, rule);
+        line.quantity = QString::number(quantity);
+        const double amount = received ? price * quantity : 0.0;
+        line.amount = Format::plainNumber(amount);
+        line.firstBatch = mode == Mode::ZeroStockThenBelowLimit && batch == 0;
+        result.total += amount;
+        result.lines.append(line);
     }
     result.summary = summary(periodDays, supplier.name, result.total);
     return result;
