@@ -9,6 +9,7 @@ packages=(
   libqt6sql6-psql postgresql postgresql-client
   libicu-dev nettle-dev libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
   fonts-wqy-microhei
+  python3-openpyxl  # the workbook tests read exported files back with it
 )
 
 missing=()

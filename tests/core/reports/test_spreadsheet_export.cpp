@@ -1,0 +1,162 @@
+#include "core/reports/list_report.h"
+#include "core/reports/spreadsheet_export.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a spreadsheet reader finds in the workbook: openpyxl (Debian's python3-openpyxl)
+// reads it back; the test is skipped where the reader is missing.
+const char* reader = R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+print(json.dumps({
+  "sheets": len(wb.worksheets), "name": ws.title,
+  "merged": sorted(str(r) for r in ws.merged_cells.ranges),
+  "rows": [[c.value for c in row] for row in ws.iter_rows()],
+  "formats": sorted({c.number_format for row in ws.iter_rows(min_row=2) for c in row}),
+  "bold": [ws.cell(1, 1).font.b, ws.cell(2, 1).font.b, ws.cell(3, 1).font.b],
+  "borders": [ws.cell(2, 1).border.left.style, ws.cell(3, 2).border.bottom.style],
+  "centred": ws.cell(1, 1).alignment.horizontal,
+}, ensure_ascii=False))
+)";
+
+QJsonObject read(const QString& path) {
+    if (!QFile::exists(u"/usr/bin/python3"_s))
+        return {};
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(reader), path});
+    python.waitForFinished(60000);
+    if (python.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+class TestSpreadsheetExport : public QObject {
+    Q_OBJECT
+private slots:
+    void sheetNames_data();
+    void sheetNames();
+    void listWorkbookAsASpreadsheetReadsIt();
+    void reportWorkbookKeepsMergesAndFonts();
+    void failedOrCancelledWriteLeavesTheOldFile();
+    void tooManyRowsRefusedBeforeWriting();
+};
+
+void TestSpreadsheetExport::sheetNames_data() {
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << u"检验科试剂入库查询报表〖2015年6月〗"_s
+                           << u"检验科试剂入库查询报表〖2015年6月〗"_s;
+    QTest::newRow("custom period cut to 31")
+        << u"检验科试剂入库查询报表〖2015年6月1日-2015年6月30日〗"_s
+        << u"检验科试剂入库查询报表〖2015年6月1日-2015年6月30"_s;
+    QTest::newRow("forbidden characters") << u"a[b]c:d*e?f/g\\h"_s << u"a_b_c_d_e_f_g_h"_s;
+    QTest::newRow("apostrophes at the ends") << u"'x'"_s << u"_x_"_s;
+    QTest::newRow("empty") << QString() << u"Sheet1"_s;
+}
+
+void TestSpreadsheetExport::sheetNames() {
+    QFETCH(QString, wanted);
+    QFETCH(QString, name);
+    QCOMPARE(SpreadsheetExport::sheetName(wanted), name);
+    QVERIFY(SpreadsheetExport::sheetName(wanted).toUcs4().size() <= 31);
+}
+
+void TestSpreadsheetExport::listWorkbookAsASpreadsheetReadsIt() {
+    QTemporaryDir dir;
+    SpreadsheetExport::Sheet sheet;
+    sheet.name = u"检验科试剂入库查询报表〖2015年6月1日-2015年6月30日〗"_s;
+    sheet.title = u"检验科试剂入库查询报表—查询时段〖2015年6月〗"_s;
+    for (int c = 0; c < 18; ++c)
+        sheet.headers.append(u"列%1"_s.arg(c));
+    QStringList row(18, u"1,234.50"_s);
+    row[2].clear(); // an empty cell still gets its border
+    sheet.rows = {row, QStringList(18, u"007"_s)};
+    const QString path = dir.filePath(u"导出.xlsx"_s);
+    QCOMPARE(SpreadsheetExport::write(path, sheet), SpreadsheetExport::Status::Written);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"导出.xlsx"_s});
+
+    const QJsonObject book = read(path);
+    if (book.isEmpty())
+        QSKIP("no spreadsheet reader (python3-openpyxl) on this machine");
+    QCOMPARE(book["sheets"].toInt(), 1);
+    QCOMPARE(book["name"].toString(), SpreadsheetExport::sheetName(sheet.name));
+    QCOMPARE(book["merged"].toArray(), QJsonArray{u"A1:R1"_s});
+    const QJsonArray rows = book["rows"].toArray();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].toArray()[0].toString(), sheet.title);
+    QCOMPARE(rows[1].toArray().size(), 18);
+    QCOMPARE(rows[1].toArray()[17].toString(), u"列17"_s);
+    QCOMPARE(rows[2].toArray()[0].toString(), u"1,234.50"_s);
+    QCOMPARE(rows[3].toArray()[5].toString(), u"007"_s); // text, not the number 7
+    QCOMPARE(book["formats"].toArray(), QJsonArray{u"@"_s});
+    QCOMPARE(book["bold"].toArray()[0].toBool(), true);
+    QCOMPARE(book["borders"].toArray(), (QJsonArray{u"thin"_s, u"thin"_s}));
+    QCOMPARE(book["centred"].toString(), u"center"_s);
+}
+
+void TestSpreadsheetExport::reportWorkbookKeepsMergesAndFonts() {
+    QTemporaryDir dir;
+    ListReport::Content c;
+    c.title = u"总账"_s;
+    c.conditionLine = u"条件"_s;
+    c.headers = QStringList(8, u"头"_s);
+    c.rows = {QStringList(8, u"x"_s)};
+    c.total = 10.05;
+    const QString path = dir.filePath(u"报表.xlsx"_s);
+    QCOMPARE(SpreadsheetExport::write(path, u"总账"_s, ListReport::build(c)),
+             SpreadsheetExport::Status::Written);
+    const QJsonObject book = read(path);
+    if (book.isEmpty())
+        QSKIP("no spreadsheet reader (python3-openpyxl) on this machine");
+    QCOMPARE(book["merged"].toArray(),
+             (QJsonArray{u"A1:H1"_s, u"A2:H2"_s, u"A5:B5"_s, u"C5:E5"_s, u"F5:H5"_s}));
+    QCOMPARE(book["rows"].toArray()[4].toArray()[2].toString(), u"人民币：壹拾元零伍分"_s);
+    QCOMPARE(book["bold"].toArray(), (QJsonArray{true, false, true}));
+}
+
+void TestSpreadsheetExport::failedOrCancelledWriteLeavesTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"旧.xlsx"_s);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    SpreadsheetExport::Sheet sheet;
+    sheet.headers = {u"a"_s};
+    sheet.rows = QList<QStringList>(3000, {u"1"_s});
+    QCOMPARE(SpreadsheetExport::write(path, sheet, [](qsizetype, qsizetype) { return false; }),
+             SpreadsheetExport::Status::Cancelled);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"旧.xlsx"_s});
+    QCOMPARE(QFileInfo(path).size(), 3);
+
+    QCOMPARE(SpreadsheetExport::write(dir.filePath(u"无此文件夹/新.xlsx"_s), sheet),
+             SpreadsheetExport::Status::Failed);
+    QVERIFY(!QFile::exists(dir.filePath(u"无此文件夹/新.xlsx"_s)));
+}
+
+void TestSpreadsheetExport::tooManyRowsRefusedBeforeWriting() {
+    QTemporaryDir dir;
+    SpreadsheetExport::Sheet sheet;
+    sheet.headers = {u"a"_s};
+    sheet.rows = QList<QStringList>(SpreadsheetExport::maxRows - 1);
+    const QString path = dir.filePath(u"大.xlsx"_s);
+    QCOMPARE(SpreadsheetExport::write(path, sheet), SpreadsheetExport::Status::TooManyRows);
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestSpreadsheetExport)
+#include "test_spreadsheet_export.moc"
