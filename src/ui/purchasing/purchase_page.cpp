@@ -3,12 +3,15 @@
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
+#include "core/purchasing/purchase_report.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 #include "ui/app/tips.h"
 #include "ui/purchasing/reagent_picker_window.h"
+#include "ui/reports/report_export.h"
+#include "ui/reports/report_preview.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,12 +29,6 @@ using PurchaseSuggestions::Mode;
 namespace {
 
 constexpr int keyRole = Qt::UserRole;
-
-const QStringList listHeaders = {
-    QStringLiteral("序号"),     QStringLiteral("试剂名称"),   QStringLiteral("试剂规格"),
-    QStringLiteral("生产厂家"), QStringLiteral("供  应  商"), QStringLiteral("库存"),
-    QStringLiteral("拟采购"),   QStringLiteral("单价"),       QStringLiteral("单位"),
-    QStringLiteral("金额"),     QStringLiteral("备注信息")};
 
 const QList<std::pair<QString, QString>> pageTips = {
     {QStringLiteral("超级按钮_保存订单"),
@@ -89,6 +86,7 @@ PurchasePage::PurchasePage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     orderTime_->setObjectName(QStringLiteral("标签_订单生成时间"));
     orderOperator_ = new QLabel(past);
     orderOperator_->setObjectName(QStringLiteral("标签_订单生成人员"));
+    orderTime_->setWordWrap(true);
     auto* pastLayout = new QVBoxLayout(past);
     pastLayout->addWidget(history_, 1);
     auto* orderForm = new QFormLayout;
@@ -102,7 +100,6 @@ PurchasePage::PurchasePage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     QPushButton* saveButton = button(this, "超级按钮_保存订单", "保存订单试剂");
     QPushButton* addButton = button(this, "超级按钮_增加一行", "添加试剂记录");
     QPushButton* deleteButton = button(this, "超级按钮_删除一行", "删除试剂记录");
-    // Printing and export of the list come with the shared report builders.
     QPushButton* printButton = button(this, "超级按钮_打印定单", "打印定单报表");
     QPushButton* exportButton = button(this, "超级按钮_导出采购定单", "导出到 Excel");
     summary_ = new QLabel(this);
@@ -156,6 +153,8 @@ PurchasePage::PurchasePage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     connect(saveButton, &QPushButton::clicked, this, &PurchasePage::save);
     connect(addButton, &QPushButton::clicked, this, &PurchasePage::openPicker);
     connect(deleteButton, &QPushButton::clicked, this, &PurchasePage::deleteLine);
+    connect(printButton, &QPushButton::clicked, this, &PurchasePage::printList);
+    connect(exportButton, &QPushButton::clicked, this, &PurchasePage::exportList);
 }
 
 void PurchasePage::setUp() {
@@ -178,8 +177,8 @@ void PurchasePage::setUp() {
 void PurchasePage::layOut() {}
 
 void PurchasePage::resetList() {
-    list_->setColumns(listHeaders, &app_.settings, QStringLiteral("试剂采购列表"),
-                      QStringLiteral("43,110,75,87,101,63,77,51,53,70,229"));
+    list_->setColumns(PurchaseReport::headers(), &app_.settings, QStringLiteral("试剂采购列表"),
+                      PurchaseReport::defaultWidths());
     list_->grid().clearRows();
     list_->grid().setAllAlignment(Qt::AlignCenter);
 }
@@ -399,4 +398,27 @@ void PurchasePage::deleteOrder() {
     if (openedOrder_ == id)
         openedOrder_.reset();
     loadHistory();
+}
+
+void PurchasePage::printList() {
+    const QList<PurchaseOrders::Line> current = lines();
+    ReportPreview::printList(
+        prompt_, app_.session, Right::PrintOrders, QStringLiteral("打印及导出采购定单"),
+        !current.isEmpty(), PurchaseReport::nothingToPrint(),
+        [&] {
+            return PurchaseReport::build(current, summary_->text(),
+                                         app_.control.organisationShortName, app_.clock.today());
+        },
+        this);
+}
+
+void PurchasePage::exportList() {
+    const QList<PurchaseOrders::Line> current = lines();
+    const SpreadsheetExport::Sheet sheet =
+        current.isEmpty() ? SpreadsheetExport::Sheet{}
+                          : PurchaseReport::sheet(current, app_.control.organisationShortName);
+    ReportExport::exportSheet(prompt_, app_.session, Right::PrintOrders,
+                              QStringLiteral("打印及导出采购定单"),
+                              PurchaseReport::nothingToExport(), sheet,
+                              SpreadsheetExport::successMessage(sheet.title), this);
 }

@@ -50,6 +50,8 @@ private:
     void openOrder(QTreeWidgetItem* item);
     void deleteOrder();
     void showListTotal();
+    void printList();
+    void exportList();
     bool listHasColumns() const;
 
     AppContext& app_;

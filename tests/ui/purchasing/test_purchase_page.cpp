@@ -5,6 +5,8 @@
 #include "ui/app/grid_list.h"
 #include "ui/purchasing/purchase_page.h"
 #include "ui/purchasing/reagent_picker_window.h"
+#include "ui/reports/report_export.h"
+#include "ui/reports/report_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +37,7 @@ private slots:
     void generation();
     void editPickDeleteAndSave();
     void historyOpenRewriteDelete();
+    void printAndExport();
 
 private:
     template <class T> T* child(const QString& name, QObject* in = nullptr) {
@@ -253,6 +256,40 @@ void TestPurchasePage::historyOpenRewriteDelete() {
     click(u"超级按钮_保存订单"_s);
     QCOMPARE(prompt_.lastText(), u"目前还没有可保存的试剂采购订单信息！"_s);
     QCOMPARE(count(u"采购订单明细"_s), 0);
+}
+
+void TestPurchasePage::printAndExport() {
+    QList<ReportTable> shown;
+    QStringList opened;
+    ReportPreview::setViewer([&](const ReportTable& t) { shown.append(t); });
+    ReportExport::setOpener([&](const QString& path) { opened.append(path); });
+    data_->app().control.organisationShortName = u"检验科"_s;
+    makePage(u"1111111111111111111111111110"_s);
+    chooseSupplier();
+    command(u"生成本供应商所有试剂"_s);
+    click(u"超级按钮_打印定单"_s);
+    QCOMPARE(prompt_.lastText(), u"用户〖管理员〗目前没有打印及导出采购定单的权限，如果要使用本功能"
+                                 "请与管理员联系！"_s);
+    QVERIFY(shown.isEmpty());
+
+    data_->app().session.permissions = allRights;
+    click(u"超级按钮_打印定单"_s);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text(1, 1), u"检验科试剂采购定单"_s);
+    QCOMPARE(shown[0].text(4, 2), u"谷丙转氨酶"_s);
+    QCOMPARE(shown[0].text(7, 3), u"人民币：叁拾伍元整"_s);
+    QCOMPARE(shown[0].text(7, 9), u"￥35.00"_s);
+
+    prompt_.files.enqueue(data_->root() + u"/采购.xlsx"_s);
+    click(u"超级按钮_导出采购定单"_s);
+    QVERIFY(QFile::exists(data_->root() + u"/采购.xlsx"_s));
+    QCOMPARE(opened.size(), 1);
+    child<QTabWidget>(u"高级选择夹_采购订单"_s)->setCurrentIndex(1);
+    click(u"超级按钮_打印定单"_s);
+    QCOMPARE(prompt_.lastText(), u"目前还没有可打印的试剂采购定单信息！"_s);
+    QCOMPARE(shown.size(), 1);
+    ReportPreview::setViewer({});
+    ReportExport::setOpener({});
 }
 
 QTEST_MAIN(TestPurchasePage)
