@@ -10,6 +10,7 @@ packages=(
   libicu-dev nettle-dev libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
   fonts-wqy-microhei
   python3-openpyxl  # the workbook tests read exported files back with it
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

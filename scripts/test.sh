@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Marlowen needs, builds it and runs every test through CTest: all tests on
 # SQLite, then the core tests again on a throwaway PostgreSQL server.
-#   scripts/test.sh              both engines
+#   scripts/test.sh              both engines, then the Debian package built and checked
 #   scripts/test.sh sqlite       SQLite only
 #   scripts/test.sh postgresql   the core tests on PostgreSQL only
 set -euo pipefail
@@ -30,4 +30,10 @@ if [ "$engines" != sqlite ]; then
   url=$(bash "$root/scripts/postgresql-test-server.sh" start "$server_dir")
   echo "server: $url"
   MARLOWEN_TEST_POSTGRESQL="$url" ctest --output-on-failure -j"$(nproc)" -L core
+fi
+
+if [ "$engines" = both ]; then
+  echo "== Debian package =="
+  cpack -G DEB >/dev/null
+  bash "$root/scripts/check-package.sh" "$(ls -t marlowen_*.deb | head -n 1)"
 fi

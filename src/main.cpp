@@ -1,3 +1,4 @@
+#include "cli/command_line.h"
 #include "core/app/app_context.h"
 #include "core/app/data_directory.h"
 #include "core/app/startup.h"
@@ -6,13 +7,21 @@
 #include "ui/app/widget_prompt.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QTextStream>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
+
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Marlowen"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvex"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MARLOWEN_VERSION));
+}
 
 // A font with Chinese glyphs, so no text ever shows as boxes.
 void chooseFont(QApplication& application) {
@@ -28,38 +37,58 @@ void chooseFont(QApplication& application) {
     }
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/marlowen.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QStringList argumentList(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Scheduled work needs no display: it runs on a core application only.
+int runCommand(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    nameApplication();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    SystemClock clock;
+    return CommandLine::run(QCoreApplication::arguments(), clock, out, err);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const QStringList arguments = argumentList(argc, argv);
+    if (CommandLine::wanted(arguments))
+        return runCommand(argc, argv);
+    // Checked before the windows start, so a mistyped option is reported even without a
+    // display.
+    QTextStream err(stderr);
+    const std::optional<CommandLine::WindowStart> start = CommandLine::windowStart(arguments, err);
+    if (!start)
+        return CommandLine::BadArguments;
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Marlowen"));
-    QApplication::setOrganizationName(QStringLiteral("Quorvex"));
+    nameApplication();
+    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
     chooseFont(application);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Marlowen 试剂库存管理"));
-    parser.addHelpOption();
-    const QCommandLineOption dataDirOption(
-        QStringLiteral("data-dir"), QStringLiteral("数据目录（设置文件与数据库所在的文件夹）"),
-        QStringLiteral("DIR"));
-    parser.addOption(dataDirOption);
-    const QCommandLineOption databaseOption(
-        QStringLiteral("database"),
-        QStringLiteral("几台电脑共用的数据库：postgresql://用户@主机:端口/数据库名"
-                       "（密码放在 ~/.pgpass）；不写时用数据目录中的数据库文件"),
-        QStringLiteral("URL"));
-    parser.addOption(databaseOption);
-    parser.process(application);
-
-    const DataDirectory directory(parser.isSet(dataDirOption) ? parser.value(dataDirOption)
-                                                              : DataDirectory::defaultRoot());
+    const DataDirectory directory(start->dataDir.isEmpty() ? DataDirectory::defaultRoot()
+                                                           : start->dataDir);
     SystemClock clock;
     AppContext app(directory, clock);
     WidgetPrompt prompt;
 
     QString problem;
     const std::optional<DatabaseLocation> database =
-        DatabaseLocation::choose(parser.value(databaseOption), app.settings, directory, &problem);
+        DatabaseLocation::choose(start->databaseUrl, app.settings, directory, &problem);
     if (database) {
         app.database = *database;
         problem = Startup::prepareDatabase(directory, app.database, app.settings);

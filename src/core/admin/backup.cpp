@@ -166,6 +166,17 @@ Outcome backupNow(ReagentDatabase& db, const SettingsFile& settings, const QStri
          MessageIcon::Information, Titles::friendlyAscii});
 }
 
+std::optional<QString> backupInto(ReagentDatabase& db, const SettingsFile& settings,
+                                  const QString& folder, const QString& userName,
+                                  const Clock& clock) {
+    const QDateTime moment = clock.now();
+    const QString target = fileName(folder, userName, moment);
+    if (!copyDatabase(db, target))
+        return std::nullopt;
+    settings.write(section, QStringLiteral("最后备份时间"), Format::dateTimeText(moment));
+    return target;
+}
+
 Message exitTimeBackup(ReagentDatabase& db, const SettingsFile& settings, const QString& userName,
                        const Clock& clock) {
     const QDateTime moment = clock.now();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Clock;
 class ReagentDatabase;
@@ -38,6 +39,13 @@ bool copyDatabase(ReagentDatabase& db, const QString& target, const Progress& pr
 // settings record the time and the folder used.
 Outcome backupNow(ReagentDatabase& db, const SettingsFile& settings, const QString& userName,
                   const Clock& clock, const Progress& progress = {});
+
+// A copy into the given folder under the usual name, for scheduled backups: on success the
+// settings record the time, while the folder chosen in the options stays. Returns the file
+// written, or nothing when the copy failed.
+std::optional<QString> backupInto(ReagentDatabase& db, const SettingsFile& settings,
+                                  const QString& folder, const QString& userName,
+                                  const Clock& clock);
 
 // The backup offered when the program is left: copies, records the time of a success in
 // the settings, and returns the message reporting the outcome.
