@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +58,7 @@ private slots:
     void warningsListWhatTheWarningWindowShows();
     void warningsWithoutExpiredLotsExitZero();
     void backupWritesARestorableCopy();
+    void exportWritesThePeriodsMovements();
 };
 
 void TestCommandLine::choosesCommandLineOrWindows_data() {
@@ -190,6 +192,38 @@ void TestCommandLine::backupWritesARestorableCopy() {
              QStringLiteral("2015年6月30日14时30分5秒"));
     // The folder chosen in the options stays as it was.
     QCOMPARE(Backup::folder(data.app().settings), Backup::defaultFolder());
+}
+
+void TestCommandLine::exportWritesThePeriodsMovements() {
+    TestData data;
+    const qint64 maker = StockFixture::addManufacturer(data.db(), QStringLiteral("迈瑞"));
+    const qint64 reagent =
+        StockFixture::addReagent(data.db(), QStringLiteral("葡萄糖"), "PTT", maker);
+    StockFixture::Line line;
+    line.reagent = reagent;
+    for (const QDate& date : {QDate(2015, 5, 31), QDate(2015, 6, 1), QDate(2015, 6, 30)}) {
+        line.date = date;
+        line.number = QStringLiteral("[入]") + date.toString("yyyyMMdd") + QStringLiteral("-001");
+        StockFixture::addLine(data.db(), line);
+    }
+    QTemporaryDir target;
+    const QString file = target.path() + QStringLiteral("/六月");
+    const Run run = runCommand({"--data-dir", data.root(), "export", "movements", "--from",
+                                "2015-06-01", "--to", "2015-06-30", "--xlsx", file},
+                               data.clock());
+    QCOMPARE(run.status, int(CommandLine::Done));
+    QCOMPARE(run.out.trimmed(), file + QStringLiteral(".xlsx"));
+    QVERIFY(QFileInfo(file + QStringLiteral(".xlsx")).size() > 0);
+    QVERIFY2(run.err.startsWith(QStringLiteral("2 ")), qPrintable(run.err));
+
+    // A folder that cannot be written: the failure is reported, nothing claims success.
+    const Run failed =
+        runCommand({"--data-dir", data.root(), "export", "movements", "--from", "2015-06-01",
+                    "--to", "2015-06-30", "--xlsx", "/proc/marlowen/六月.xlsx"},
+                   data.clock());
+    QCOMPARE(failed.status, int(CommandLine::Failed));
+    QVERIFY(failed.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/marlowen/六月.xlsx")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
