@@ -1,6 +1,7 @@
 #include "core/alerts/statistics.h"
 
 #include "core/app/formats.h"
+#include "core/app/movement_totals.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/reports/periods.h"
@@ -59,8 +60,12 @@ Condition stockCondition(Stock stock, const QDate& today, int reminderDays) {
     return {QStringLiteral("1 = 1"), {}};
 }
 
+// Totals kept by adding and taking away lines can leave a residue of the last binary digits
+// where the true sum is zero.
 QString sumText(const QVariant& value) {
-    return value.isNull() ? QString() : Format::plainNumber(value.toDouble());
+    if (value.isNull())
+        return {};
+    return Format::plainNumber(Format::isZero(value.toDouble()) ? 0.0 : value.toDouble());
 }
 
 } // namespace
@@ -97,16 +102,27 @@ Overview compute(ReagentDatabase& db, const QDate& today, int reminderDays) {
         return result;
     };
 
-    // All five periods of every kind in one pass; a period without movement sums to NULL.
-    QString sql = QStringLiteral("SELECT 变动标志, SUM(数量 * 单价)");
+    // All five periods of every kind in one pass over the daily totals (over the lines when
+    // the totals could not be made); a period without a valued line sums to NULL.
+    const bool daily = MovementTotals::available(db);
+    const QString value = daily ? QStringLiteral("金额") : QStringLiteral("数量 * 单价");
+    const QString valued = daily
+                               ? QStringLiteral("值行数")
+                               : QStringLiteral("CASE WHEN 数量 * 单价 IS NULL THEN 0 ELSE 1 END");
+    QString sql = QStringLiteral("SELECT 变动标志, CASE WHEN SUM(%1) > 0 THEN SUM(%2) END")
+                      .arg(valued, value);
     QVariantList values;
     for (Span span : spans().mid(1)) {
         const Periods::Period p = periodOf(span, today);
-        sql +=
-            QStringLiteral(", SUM(CASE WHEN 登记日期 >= ? AND 登记日期 < ? THEN 数量 * 单价 END)");
-        values += p.values();
+        const QString within = QStringLiteral("登记日期 >= ? AND 登记日期 < ?");
+        sql += QStringLiteral(", CASE WHEN SUM(CASE WHEN %1 THEN %2 END) > 0"
+                              " THEN SUM(CASE WHEN %1 THEN %3 END) END")
+                   .arg(within, valued, value);
+        values += p.values() + p.values();
     }
-    sql += QStringLiteral(" FROM 试剂变动 WHERE 变动标志 IN ('1', '2', '3') GROUP BY 变动标志"
+    sql += QStringLiteral(" FROM ") +
+           (daily ? QStringLiteral("试剂变动日汇总") : QStringLiteral("试剂变动")) +
+           QStringLiteral(" WHERE 变动标志 IN ('1', '2', '3') GROUP BY 变动标志"
                           " ORDER BY 变动标志");
     QSqlQuery movements = db.run(sql, values);
     if (!movements.isActive())

@@ -4,6 +4,7 @@
 #include "core/app/data_directory.h"
 #include "core/app/database_location.h"
 #include "core/app/formats.h"
+#include "core/app/movement_totals.h"
 #include "core/app/password_hash.h"
 #include "core/app/reagent_database.h"
 #include "core/app/schema.h"
@@ -30,6 +31,7 @@ QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& 
         // Only faster look-ups depend on it: a database locked by another program for the
         // moment still opens, and the next start adds what is missing.
         Schema::ensureIndexes(db);
+        MovementTotals::ensure(db);
         return {};
     }
     const TextCipher cipher(SecuritySettings::controlRecordKey(settings));
@@ -38,7 +40,7 @@ QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& 
     seed.encipher = [&cipher](const QString& plain) {
         return cipher.encipher(plain);
     };
-    if (!Schema::createIfEmpty(db, seed))
+    if (!Schema::createIfEmpty(db, seed) || !MovementTotals::ensure(db))
         return failed + QLatin1Char('\n') + db.lastError();
     return {};
 }

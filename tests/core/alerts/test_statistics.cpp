@@ -192,6 +192,7 @@ void StatisticsTest::monthsAndGroupsForCharts() {
 void StatisticsTest::failedQueryIsAnError() {
     TestData data;
     QVERIFY(data.db().execute("DROP TABLE 试剂变动"));
+    QVERIFY(data.db().execute("DROP TABLE 试剂变动日汇总"));
     QVERIFY(!Statistics::compute(data.db(), data.clock().today(), 30).ok);
     QVERIFY(!Statistics::breakdown(data.db(), Figure{}, data.clock().today(), 30).ok);
     QVERIFY(!Statistics::monthsOfYear(data.db(), data.clock().today()).ok);
