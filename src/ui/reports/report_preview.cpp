@@ -47,6 +47,8 @@ void show(Prompt& prompt, const ReportTable& table, QWidget* parent) {
     ReportPrinter::applyPageSetup(printer, table.pageSetup());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    // Large enough to read a page where the desktop does not maximise windows.
+    dialog.resize(parent ? parent->window()->size() : QSize(1100, 760));
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         std::unique_ptr<QProgressDialog> progress;
