@@ -93,8 +93,36 @@ DocumentPanel::DocumentPanel(MovementKind kind, ReagentDatabase& db, const Setti
 }
 
 void DocumentPanel::showNumber(const QString& number) {
-    showLines(ofNumber(db_, kind_, number));
-    summary_->setText(numberSummary(kind_, number, lines_));
+    relist_ = [this, number] {
+        showLines(ofNumber(db_, kind_, number));
+        summary_->setText(numberSummary(kind_, number, lines_));
+    };
+    relist_();
+}
+
+std::optional<qint64> DocumentPanel::currentMovementId() const {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= lines_.movementIds.size())
+        return std::nullopt;
+    return lines_.movementIds[row];
+}
+
+QString DocumentPanel::currentCell(int column) const {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= lines_.rows.size())
+        return {};
+    return lines_.rows[row].value(column);
+}
+
+void DocumentPanel::refresh() {
+    const std::optional<qint64> current = currentMovementId();
+    if (relist_)
+        relist_();
+    if (current) {
+        const int row = static_cast<int>(lines_.movementIds.indexOf(*current));
+        if (row >= 0)
+            list_->selectRow(row);
+    }
 }
 
 void DocumentPanel::showLines(Lines lines) {
@@ -160,6 +188,7 @@ void DocumentPanel::openNode(QTreeWidgetItem* item) {
 
 void DocumentPanel::pick(QTreeWidgetItem* item) {
     if (!item || nodeLevel(item) != 3) {
+        relist_ = nullptr;
         showLines({});
         return;
     }
@@ -167,9 +196,15 @@ void DocumentPanel::pick(QTreeWidgetItem* item) {
     const int year = monthNode->parent()->data(0, valueRole).toInt();
     const int month = monthNode->data(0, valueRole).toInt();
     const Leaf leaf{item->text(0), item->data(0, valueRole).toLongLong()};
-    if (grouping() == Grouping::Number)
+    const Grouping g = grouping();
+    if (g == Grouping::Number) {
         emit numberPicked(leaf.text, DocumentNumbers::documentDate(leaf.text));
-    else
-        showLines(ofLeaf(db_, kind_, grouping(), year, month, leaf));
-    summary_->setText(leafSummary(kind_, grouping(), year, month, leaf.text, lines_));
+        summary_->setText(leafSummary(kind_, g, year, month, leaf.text, lines_));
+        return;
+    }
+    relist_ = [this, g, year, month, leaf] {
+        showLines(ofLeaf(db_, kind_, g, year, month, leaf));
+        summary_->setText(leafSummary(kind_, g, year, month, leaf.text, lines_));
+    };
+    relist_();
 }

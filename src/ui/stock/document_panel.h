@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class GridList;
 class ReagentDatabase;
 class SettingsFile;
@@ -27,8 +30,17 @@ public:
     // The 变动ID of a listed line.
     qint64 movementIdAt(int row) const { return lines_.movementIds.value(row); }
 
+    // The 变动ID of the current row's line, if a row is current.
+    std::optional<qint64> currentMovementId() const;
+    // A cell of the current row (the reagent's name is column 2), empty when none is current.
+    QString currentCell(int column) const;
+
     // Lists the lines of the number, as whenever the page's number box changes.
     void showNumber(const QString& number);
+    // Reads the lines shown again (the document or the tree leaf) with their totals, after
+    // a line was undone or corrected; the row that was current stays current when it still
+    // exists.
+    void refresh();
     // Opens or closes the tree, as the ">>" / "<<" button does.
     void toggleTree();
     // Closes the tree, as after every commit.
@@ -50,6 +62,8 @@ private:
     MovementKind kind_;
     ReagentDatabase& db_;
     DocumentList::Lines lines_;
+    // Lists the lines shown now again: the last number or leaf.
+    std::function<void()> relist_;
 
     QPushButton* expandButton_;
     QLabel* summary_;

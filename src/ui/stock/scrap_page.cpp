@@ -5,6 +5,7 @@
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
 #include "ui/stock/focus_tint.h"
+#include "ui/stock/line_actions.h"
 #include "ui/stock/lot_page_tips.h"
 #include "ui/stock/message_focus.h"
 #include "ui/stock/quantity_box.h"
@@ -61,10 +62,11 @@ ScrapPage::ScrapPage(AppContext& app, Prompt& prompt, ReagentDatabase& db, QWidg
     connect(ui_->超级按钮_打开报损人员, &QPushButton::clicked, this,
             [this] { emit baseListRequested(2); });
     connect(ui_->超级按钮_导出报损数据, &QPushButton::clicked, this, &ScrapPage::exportData);
-    // Editing, undoing and printing a listed line come with their own windows.
-    for (QPushButton* button :
-         {ui_->超级按钮_修改报损, ui_->超级按钮_撤消报损, ui_->超级按钮_打印报损单})
-        button->setEnabled(false);
+    auto* lines = new LineActions(MovementKind::Scrap, app_, prompt_, db_, documents_,
+                                  ui_->超级按钮_撤消报损, ui_->超级按钮_修改报损, this);
+    connect(lines, &LineActions::undone, this, &ScrapPage::searchLots);
+    // Printing a listed document comes with its own service.
+    ui_->超级按钮_打印报损单->setEnabled(false);
 }
 
 ScrapPage::~ScrapPage() = default;

@@ -8,6 +8,7 @@
 #include "ui/app/tips.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/focus_tint.h"
+#include "ui/stock/line_actions.h"
 #include "ui/stock/message_focus.h"
 #include "ui/stock/stock_in_tips.h"
 #include "ui_stock_in_page.h"
@@ -163,9 +164,11 @@ void StockInPage::connectControls() {
             this, [this] { emit baseListRequested(5); });
     connect(findChild<QPushButton*>(QStringLiteral("超级按钮_导出入库数据")), &QPushButton::clicked,
             this, &StockInPage::exportData);
-    // Editing, undoing and printing a listed line come with their own windows.
-    for (const char* name : {"按钮_修改入库", "按钮_撤消入库", "按钮_打印入库单"})
-        findChild<QPushButton*>(QString::fromUtf8(name))->setEnabled(false);
+    new LineActions(MovementKind::StockIn, app_, prompt_, db_, documents_,
+                    findChild<QPushButton*>(QStringLiteral("按钮_撤消入库")),
+                    findChild<QPushButton*>(QStringLiteral("按钮_修改入库")), this);
+    // Printing a listed document comes with its own service.
+    findChild<QPushButton*>(QStringLiteral("按钮_打印入库单"))->setEnabled(false);
 }
 
 void StockInPage::setUp() {

@@ -1,23 +1,30 @@
 #include "ui/stock/stock_out_page.h"
 
 #include "core/app/app_context.h"
+#include "core/stock/batch_stock_out.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
+#include "ui/stock/document_panel.h"
+#include "ui/stock/line_actions.h"
 #include "ui/stock/lot_page_tips.h"
 #include "ui/stock/message_focus.h"
 #include "ui/stock/quantity_box.h"
 #include "ui_stock_out_page.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 namespace {
 
 enum Mode { Regular = 0, Batch = 1 };
+enum LotColumn { QuantityColumn = 8, AmountColumn = 11 };
 
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -64,11 +71,13 @@ StockOutPage::StockOutPage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     connect(ui_->超级按钮_打开领取人员, &QPushButton::clicked, this,
             [this] { emit baseListRequested(2); });
     connect(ui_->超级按钮_导出出库数据, &QPushButton::clicked, this, &StockOutPage::exportData);
-    // Editing, undoing and printing a listed line, and the batch itself, come with their own
-    // windows and services.
-    for (QPushButton* button :
-         {ui_->超级按钮_出库修改, ui_->超级按钮_撤消出库, ui_->超级按钮_打印出库单})
-        button->setEnabled(false);
+    connect(receipts_, &QComboBox::activated, this, &StockOutPage::loadReceipt);
+    connect(batch_, &QPushButton::clicked, this, &StockOutPage::batchStockOut);
+    auto* lines = new LineActions(MovementKind::StockOut, app_, prompt_, db_, documents_,
+                                  ui_->超级按钮_撤消出库, ui_->超级按钮_出库修改, this);
+    connect(lines, &LineActions::undone, this, &StockOutPage::searchLots);
+    // Printing a listed document comes with its own service.
+    ui_->超级按钮_打印出库单->setEnabled(false);
     modeChosen(Regular);
 }
 
@@ -104,6 +113,60 @@ void StockOutPage::fillReceipts() {
     receipts_->clear();
     receipts_->addItems(StockOut::receiptNumbers(db_));
     receipts_->setCurrentIndex(kept.isEmpty() ? -1 : receipts_->findText(kept));
+}
+
+void StockOutPage::loadReceipt() {
+    if (receipts_->currentIndex() < 0)
+        return;
+    QList<BatchStockOut::ReceiptLine> lines;
+    {
+        const BusyCursor busy(prompt_);
+        lines = BatchStockOut::receiptLines(db_, receipts_->currentText());
+    }
+    QList<Lots::Lot> lots;
+    lots.reserve(lines.size());
+    for (const BatchStockOut::ReceiptLine& line : lines)
+        lots.append(line.lot);
+    showLots(std::move(lots));
+    // Lines already drawn on show in red: a batch of this receipt would be refused.
+    for (int row = 0; row < lines.size(); ++row)
+        if (lines[row].drawnLines > 0)
+            lotList_->grid().setRowForeground(row, Lots::firstColouredColumn,
+                                              Lots::lastColouredColumn, QColor(255, 0, 0));
+    QToolTip::showText(QCursor::pos(),
+                       QStringLiteral("表格中红色文本显示的试剂是已有部分或全部出库或报损！"),
+                       this);
+}
+
+void StockOutPage::batchStockOut() {
+    BatchStockOut::Request request;
+    if (receipts_->currentIndex() >= 0)
+        request.receipt = receipts_->currentText();
+    request.department = chosenText(c_.department);
+    request.person = chosenText(c_.person);
+    request.documentNumber = c_.number->text();
+    request.date = c_.date->date();
+    const BatchStockOut::Result result = BatchStockOut::commit(
+        db_, app_.session, app_.clock.now(), request,
+        [this](const Message& m) { return prompt_.show(m) == MessageAnswer::Yes; });
+    if (result.step == BatchStockOut::Step::Expired)
+        return; // the user declined; nothing more to say
+    if (!result.ok) {
+        prompt_.show(result.message);
+        if (result.step == BatchStockOut::Step::Department)
+            MessageFocus::dropDown(c_.department);
+        else if (result.step == BatchStockOut::Step::Person)
+            MessageFocus::dropDown(c_.person);
+        return;
+    }
+    // The receipt stays listed, every lot now issued.
+    GridModel& grid = lotList_->grid();
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        grid.setText(row, QuantityColumn, QStringLiteral("0"));
+        grid.setText(row, AmountColumn, QStringLiteral("￥0"));
+    }
+    documents_->showNumber(c_.number->text());
+    prompt_.show(result.message);
 }
 
 void StockOutPage::commit() {

@@ -28,6 +28,8 @@ protected:
 private:
     void modeChosen(int mode);
     void fillReceipts();
+    void loadReceipt();
+    void batchStockOut();
     void commit();
     void focusAfterRefusal(StockOut::Step step);
     void exportData();
