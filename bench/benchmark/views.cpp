@@ -13,6 +13,7 @@
 #include "ui/stock/stock_in_page.h"
 #include "ui/stock/stock_out_page.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -211,6 +212,74 @@ ViewEntry stockView(const QString& name, const QString& item, bool detail) {
         prepare);
 }
 
+// The general ledger chosen on the query page (untimed), then one of its runs.
+ViewEntry generalLedger(const QString& name, const char* summary) {
+    return onWindow(
+        utf8("账簿"), name, queryPage(),
+        [summary](QWidget& w) {
+            child<QPushButton>(w, summary ? "按钮_确定查询2" : "按钮_确定查询1").click();
+        },
+        [summary](QWidget& w) {
+            child<QRadioButton>(w, "单选框_总账查询").click();
+            // The last full year of the history, or the year up to its last day.
+            const QDate last = w.property("lastDay").toDate();
+            child<QDateEdit>(w, "日期框_起始时间_总账").setDate(last.addDays(-364));
+            child<QDateEdit>(w, "日期框_终止时间_总账").setDate(last);
+            auto& years = child<QComboBox>(w, "组合框_查询年度");
+            years.setCurrentIndex(std::min(1, years.count() - 1));
+            if (summary)
+                child<QRadioButton>(w, summary).setChecked(true);
+        });
+}
+
+// The ledger of the reagent with the most lines over a period entry; the reset chooses the
+// tree's root, whose ledger has no line.
+ViewEntry reagentLedger(const QString& name, int span) {
+    const auto tree = [](QWidget& w) -> QTreeWidget& {
+        return child<QTreeWidget>(w, "树型框_试剂台账");
+    };
+    return onWindow(
+        utf8("账簿"), name,
+        [](BenchContext& c) -> QWidget* {
+            QWidget* host = queryPage()(c);
+            host->setProperty("busiest", static_cast<PageHost*>(host)->db().scalar(QStringLiteral(
+                                             "SELECT 试剂ID FROM 试剂变动 GROUP BY 试剂ID"
+                                             " ORDER BY COUNT(*) DESC, 试剂ID LIMIT 1")));
+            child<QRadioButton>(*host, "单选框_试剂台账").click();
+            return host;
+        },
+        [tree](QWidget& w) {
+            QTreeWidgetItem* root = tree(w).topLevelItem(0);
+            const qint64 busiest = w.property("busiest").toLongLong();
+            for (int i = 0; i < root->childCount(); ++i)
+                if (root->child(i)->data(0, Qt::UserRole).toLongLong() == busiest)
+                    tree(w).setCurrentItem(root->child(i));
+        },
+        [tree, span](QWidget& w) {
+            child<QComboBox>(w, "组合框_台账周期").setCurrentIndex(span);
+            tree(w).setCurrentItem(tree(w).topLevelItem(0));
+        });
+}
+
+QList<ViewEntry> ledgerViews() {
+    return {
+        onWindow(
+            utf8("账簿"), utf8("总账 · 选择总账查询"), queryPage(),
+            [](QWidget& w) { child<QRadioButton>(w, "单选框_总账查询").click(); },
+            [](QWidget& w) { child<QRadioButton>(w, "单选框_入库查询").click(); }),
+        generalLedger(utf8("总账 · 期间一年"), nullptr),
+        generalLedger(utf8("总账 · 按月份汇总一年"), "单选框_按月汇总"),
+        generalLedger(utf8("总账 · 按部门汇总一年"), "单选框_按部门汇总"),
+        generalLedger(utf8("总账 · 按月份及部门明细汇总一年"), "单选框_按月份及部门明细汇总"),
+        onWindow(
+            utf8("账簿"), utf8("试剂台账 · 选择试剂台账"), queryPage(),
+            [](QWidget& w) { child<QRadioButton>(w, "单选框_试剂台账").click(); },
+            [](QWidget& w) { child<QRadioButton>(w, "单选框_入库查询").click(); }),
+        reagentLedger(utf8("试剂台账 · 最多变动的试剂建账以来"), 0),
+        reagentLedger(utf8("试剂台账 · 最多变动的试剂本年"), 1),
+    };
+}
+
 QList<ViewEntry> queryViews() {
     QList<ViewEntry> views{
         onWindow(utf8("查询"), utf8("查询页 · 进入页面"), queryPage(),
@@ -395,6 +464,7 @@ QList<ViewEntry> allViews() {
     };
 
     views += queryViews();
+    views += ledgerViews();
     views += {openWindow(utf8("预警"), utf8("有效期与库存预警"),
                          [](BenchContext& c) { return new WarningWindow(c.app, c.prompt); }),
               openWindow(utf8("统计"), utf8("统计概览"),
@@ -404,8 +474,6 @@ QList<ViewEntry> allViews() {
     // view (openWindow / onWindow with its page and the action the user waits for).
     const char* const pending[][2] = {
         {"出库", "批量出库 · 入库单列表"},
-        {"账簿", "总账 · 一年"},
-        {"账簿", "试剂明细账 · 一个试剂一年"},
         {"采购", "采购生成"},
         {"采购", "历史订单 · 打开一单"},
         {"导出", "导出Excel · 100,000行"},

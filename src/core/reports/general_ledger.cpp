@@ -46,15 +46,17 @@ const QString yearSql = QStringLiteral(
     " ORDER BY 登记日期, 2, 变动标志");
 
 // The named departments of stock-out and scrap lines, one index seek each (an index on
-// department and kind), instead of grouping every line ever recorded.
-const QString namedDepartmentsSql = QStringLiteral(
-    "WITH RECURSIVE d(部门) AS ("
-    " SELECT (SELECT MIN(认领部门) FROM 试剂变动 WHERE 认领部门 > '' AND 变动标志 IN ('2', '3'))"
-    " UNION ALL"
-    " SELECT (SELECT MIN(v.认领部门) FROM 试剂变动 v"
-    " WHERE v.认领部门 > d.部门 AND v.变动标志 IN ('2', '3'))"
-    " FROM d WHERE d.部门 IS NOT NULL)"
-    " SELECT 部门 FROM d WHERE 部门 IS NOT NULL");
+// department and kind), instead of grouping every line ever recorded. The kind is compared
+// as an expression so the engine walks departments, not the (kind, date) index.
+const QString namedDepartmentsSql =
+    QStringLiteral("WITH RECURSIVE d(部门) AS ("
+                   " SELECT (SELECT MIN(认领部门) FROM 试剂变动"
+                   " WHERE 认领部门 > '' AND 变动标志 || '' IN ('2', '3'))"
+                   " UNION ALL"
+                   " SELECT (SELECT MIN(v.认领部门) FROM 试剂变动 v"
+                   " WHERE v.认领部门 > d.部门 AND v.变动标志 || '' IN ('2', '3'))"
+                   " FROM d WHERE d.部门 IS NOT NULL)"
+                   " SELECT 部门 FROM d WHERE 部门 IS NOT NULL");
 const QString unnamedDepartmentSql = QStringLiteral(
     "SELECT CASE WHEN EXISTS (SELECT 1 FROM 试剂变动 WHERE 认领部门 = ''"
     " AND 变动标志 IN ('2', '3')) OR EXISTS (SELECT 1 FROM 试剂变动 WHERE 认领部门 IS NULL"

@@ -4,6 +4,7 @@
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -12,36 +13,34 @@ namespace ReagentLedger {
 
 namespace {
 
-// The reagent's lines with its catalogue data, manufacturer, supplier and operator joined
-// in; same-day lines in the order they were recorded.
-const QString linesSql = QStringLiteral(
-    "SELECT v.登记日期, v.变动标志, COALESCE(v.单号, ''), COALESCE(r.试剂名称, ''),"
-    " COALESCE(s.名称, ''), COALESCE(v.数量, 0), COALESCE(v.单价, 0), COALESCE(u.用户, ''),"
-    " COALESCE(r.规格, ''), COALESCE(r.单位, ''), COALESCE(r.批准文号, ''),"
-    " COALESCE(r.停用, ''), COALESCE(m.名称, '')"
-    " FROM 试剂变动 v"
-    " JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID"
-    " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
-    " LEFT JOIN 供应商 s ON s.供应商ID = v.供应商ID"
-    " LEFT JOIN 用户名称及权限 u ON u.ID = v.操作者ID"
-    " WHERE v.试剂ID = ?");
+// The reagent's lines with the supplier and operator joined in; same-day lines in the order
+// they were recorded. The catalogue data is the same on every line, so it is read once.
+const QString linesSql =
+    QStringLiteral("SELECT v.登记日期, v.变动标志, COALESCE(v.单号, ''), COALESCE(s.名称, ''),"
+                   " COALESCE(v.数量, 0), COALESCE(v.单价, 0), COALESCE(u.用户, '')"
+                   " FROM 试剂变动 v"
+                   " LEFT JOIN 供应商 s ON s.供应商ID = v.供应商ID"
+                   " LEFT JOIN 用户名称及权限 u ON u.ID = v.操作者ID"
+                   " WHERE v.试剂ID = ?");
 const QString linesOrder = QStringLiteral(" ORDER BY v.登记日期, v.变动ID");
 
-enum Field {
-    Date,
-    Flag,
-    Number,
-    Name,
-    Supplier,
-    Quantity,
-    Price,
-    Operator,
-    Specification,
-    Unit,
-    Approval,
-    State,
-    Manufacturer,
-};
+enum Field { Date, Flag, Number, Supplier, Quantity, Price, Operator };
+
+Info reagentInfo(ReagentDatabase& db, qint64 reagent) {
+    QSqlQuery q =
+        db.run(QStringLiteral(
+                   "SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''), COALESCE(r.单位, ''),"
+                   " COALESCE(m.名称, ''), COALESCE(r.批准文号, ''), COALESCE(r.停用, '')"
+                   " FROM 试剂信息表 r LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
+                   " WHERE r.试剂ID = ?"),
+               {reagent});
+    if (!q.next())
+        return {};
+    const QString state = q.value(5).toString() == QLatin1String("0") ? QStringLiteral("已停用")
+                                                                      : QStringLiteral("使用中");
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString(), q.value(4).toString(), state};
+}
 
 constexpr int columnCount = 19;
 constexpr int stockColumn = 15;
@@ -261,37 +260,51 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
         sql += QStringLiteral(" AND v.登记日期 >= ?");
         values.append(Format::sqlDate(start));
     }
+    // Read before the lines: a forward-only result must not be interrupted by another
+    // statement on the same connection.
+    const Info info = reagentInfo(db, reagent);
     QSqlQuery q = db.run(sql + linesOrder, values);
+    // A busy reagent has tens of thousands of lines on a few thousand days at a few prices:
+    // each distinct date and line figure is formatted once.
+    QHash<QString, QString> dates;
+    QHash<double, QString> figures;
+    const auto figure = [&figures](double value) -> const QString& {
+        auto it = figures.find(value);
+        if (it == figures.end())
+            it = figures.insert(value, number(value));
+        return *it;
+    };
     int n = 0;
     while (q.next()) {
         const QString flag = q.value(Flag).toString();
         const double quantity = q.value(Quantity).toDouble();
         const double price = q.value(Price).toDouble();
-        if (n == 0) {
-            const QString state = q.value(State).toString() == QLatin1String("0")
-                                      ? QStringLiteral("已停用")
-                                      : QStringLiteral("使用中");
-            ledger.info = {q.value(Name).toString(),     q.value(Specification).toString(),
-                           q.value(Unit).toString(),     q.value(Manufacturer).toString(),
-                           q.value(Approval).toString(), state};
-        }
+        if (n == 0)
+            ledger.info = info;
         QStringList row(columnCount);
         row[0] = QString::number(++n);
-        row[1] = Format::dateText(Format::fromSqlDate(q.value(Date)));
+        const QVariant stored = q.value(Date);
+        auto date = dates.find(stored.toString());
+        if (date == dates.end())
+            date = dates.insert(stored.toString(), Format::dateText(Format::fromSqlDate(stored)));
+        row[1] = *date;
         row[2] = kindWord(flag);
         row[3] = q.value(Number).toString();
-        row[4] = q.value(Name).toString();
+        row[4] = ledger.info.name;
         row[5] = q.value(Supplier).toString();
         row[18] = q.value(Operator).toString();
         if (Sum* sum = accounts.of(flag)) {
             const int column = kindColumn(flag);
-            row[column] = number(quantity);
-            row[column + 1] = number(price);
-            row[column + 2] = number(quantity * price);
+            row[column] = figure(quantity);
+            row[column + 1] = figure(price);
+            row[column + 2] = figure(quantity * price);
             sum->quantity += quantity;
             sum->value += quantity * price;
         }
-        putSum(row, stockColumn, accounts.stock());
+        const Sum stock = accounts.stock();
+        row[stockColumn] = figure(settled(stock.quantity));
+        row[stockColumn + 1] = figure(stock.average());
+        row[stockColumn + 2] = figure(settled(stock.value));
         t.rows.append(row);
     }
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,9 +98,11 @@ void GeneralLedgerPanel::build() {
         button(QStringLiteral("按钮_打印查询报表1"), QStringLiteral("打印报表"), periodBox);
     auto* exportPeriod =
         button(QStringLiteral("按钮_导出总账查询表"), QStringLiteral("导出Excel"), periodBox);
-    auto* periodButtons = new QHBoxLayout;
-    for (QPushButton* b : {runPeriod, printPeriod, exportPeriod})
-        periodButtons->addWidget(b);
+    auto* periodButtons = new QGridLayout;
+    // The run button on a row of its own, so the captions below fit the narrow panel.
+    periodButtons->addWidget(runPeriod, 0, 0, 1, 2);
+    periodButtons->addWidget(printPeriod, 1, 0);
+    periodButtons->addWidget(exportPeriod, 1, 1);
     form->addRow(periodButtons);
 
     auto* yearBox = new QGroupBox(QStringLiteral("年度部门试剂总账"), left);
@@ -127,9 +130,10 @@ void GeneralLedgerPanel::build() {
         button(QStringLiteral("按钮_打印总账查询报表"), QStringLiteral("打印总账报表"), yearBox);
     auto* exportYear =
         button(QStringLiteral("按钮_导出总账查询报表"), QStringLiteral("导出Excel"), yearBox);
-    auto* yearButtons = new QHBoxLayout;
-    for (QPushButton* b : {runYear, printYear, exportYear})
-        yearButtons->addWidget(b);
+    auto* yearButtons = new QGridLayout;
+    yearButtons->addWidget(runYear, 0, 0, 1, 2);
+    yearButtons->addWidget(printYear, 1, 0);
+    yearButtons->addWidget(exportYear, 1, 1);
     yearLayout->addLayout(yearButtons);
     // Printing and exporting the ledgers come with the report table of the query page.
     for (QPushButton* b : {printPeriod, exportPeriod, printYear, exportYear})
