@@ -2,10 +2,13 @@
 
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
+#include "core/reports/ledger_report.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 #include "ui/app/tips.h"
+#include "ui/reports/report_export.h"
+#include "ui/reports/report_preview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -135,9 +138,10 @@ void GeneralLedgerPanel::build() {
     yearButtons->addWidget(printYear, 1, 0);
     yearButtons->addWidget(exportYear, 1, 1);
     yearLayout->addLayout(yearButtons);
-    // Printing and exporting the ledgers come with the report table of the query page.
-    for (QPushButton* b : {printPeriod, exportPeriod, printYear, exportYear})
-        b->setEnabled(false);
+    connect(printPeriod, &QPushButton::clicked, this, [this] { print(true); });
+    connect(printYear, &QPushButton::clicked, this, [this] { print(false); });
+    connect(exportPeriod, &QPushButton::clicked, this, [this] { exportSheet(true); });
+    connect(exportYear, &QPushButton::clicked, this, [this] { exportSheet(false); });
 
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -196,6 +200,7 @@ void GeneralLedgerPanel::prepare() {
 void GeneralLedgerPanel::show(const LedgerTable& table, bool periodLedger) {
     BusyCursor busy(prompt_);
     shown_ = table;
+    periodShown_ = periodLedger;
     // Only the period ledger keeps the widths the user gives it; the summaries set theirs.
     if (periodLedger) {
         list_->setColumns(table.headers, &app_.settings, GeneralLedger::periodListKey(),
@@ -212,6 +217,25 @@ void GeneralLedgerPanel::show(const LedgerTable& table, bool periodLedger) {
     if (table.headers.size() == 6 && !table.rows.isEmpty())
         list_->setRowHeight(static_cast<int>(table.rows.size()) - 1, GeneralLedger::totalRowHeight);
     label_->setText(table.label);
+}
+
+// Each pair of buttons prints or exports its own ledger: the period ledger or a summary.
+void GeneralLedgerPanel::print(bool periodLedger) {
+    const bool hasRows = !shown_.rows.isEmpty() && periodShown_ == periodLedger;
+    ReportPreview::printList(
+        prompt_, app_.session, Right::PrintLedger, Rights::wording(Right::PrintLedger), hasRows,
+        LedgerReport::nothingToPrint(),
+        [&] { return LedgerReport::generalLedger(shown_, list_->columnWidths()); }, this);
+}
+
+void GeneralLedgerPanel::exportSheet(bool periodLedger) {
+    const bool hasRows = !shown_.rows.isEmpty() && periodShown_ == periodLedger;
+    const QString title = shown_.label.trimmed();
+    ReportExport::exportReport(
+        prompt_, app_.session, Right::PrintLedger, Rights::wording(Right::PrintLedger),
+        LedgerReport::nothingToExport(), hasRows,
+        [&] { return LedgerReport::generalLedger(shown_, list_->columnWidths()); },
+        QStringLiteral("试剂总账"), title, SpreadsheetExport::successMessage(title), this);
 }
 
 void GeneralLedgerPanel::blank() {

@@ -35,6 +35,8 @@ private:
     void build();
     void show(const LedgerTable& table, bool periodLedger);
     void blank();
+    void print(bool periodLedger);
+    void exportSheet(bool periodLedger);
     void yearChosen(int index);
     void runSummary(GeneralLedger::Summary kind);
     std::optional<GeneralLedger::Summary> chosenSummary() const;
@@ -43,6 +45,7 @@ private:
     Prompt& prompt_;
     ReagentDatabase& db_;
     LedgerTable shown_;
+    bool periodShown_ = false;
 
     QDateEdit* start_;
     QDateEdit* end_;

@@ -3,9 +3,13 @@
 #include "core/app/app_context.h"
 #include "core/app/column_widths.h"
 #include "core/app/reagent_database.h"
+#include "core/app/rights.h"
+#include "core/reports/ledger_report.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
+#include "ui/reports/report_export.h"
+#include "ui/reports/report_preview.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -170,12 +174,12 @@ void ReagentLedgerPanel::build() {
     auto* exportButton = new QPushButton(QStringLiteral("导出Excel"), left);
     exportButton->setObjectName(QStringLiteral("按钮_导出Excel"));
     auto* buttons = new QHBoxLayout;
-    // Printing and exporting the ledger come with the report table of the query page.
     for (QPushButton* b : {print, exportButton}) {
         b->setAutoDefault(false);
-        b->setEnabled(false);
         buttons->addWidget(b);
     }
+    connect(print, &QPushButton::clicked, this, &ReagentLedgerPanel::printLedger);
+    connect(exportButton, &QPushButton::clicked, this, &ReagentLedgerPanel::exportLedger);
 
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -221,6 +225,22 @@ void ReagentLedgerPanel::build() {
     connect(span_, &QComboBox::activated, this, &ReagentLedgerPanel::spanChosen);
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { reagentChosen(current); });
+}
+
+void ReagentLedgerPanel::printLedger() {
+    ReportPreview::printList(
+        prompt_, app_.session, Right::PrintLedger, Rights::wording(Right::PrintLedger),
+        shown_.totalsRow >= 0, LedgerReport::nothingToPrint(),
+        [&] { return LedgerReport::reagentLedger(shown_, list_->columnWidths()); }, this);
+}
+
+void ReagentLedgerPanel::exportLedger() {
+    const QString title = shown_.table.label;
+    ReportExport::exportReport(
+        prompt_, app_.session, Right::PrintLedger, Rights::wording(Right::PrintLedger),
+        LedgerReport::nothingToExport(), shown_.totalsRow >= 0,
+        [&] { return LedgerReport::reagentLedger(shown_, list_->columnWidths()); },
+        QStringLiteral("试剂台账"), title, SpreadsheetExport::successMessage(title), this);
 }
 
 void ReagentLedgerPanel::saveWidths() {

@@ -37,6 +37,8 @@ private:
     void spanChosen(int index);
     void showLedger(QTreeWidgetItem* item);
     void saveWidths();
+    void printLedger();
+    void exportLedger();
 
     AppContext& app_;
     Prompt& prompt_;

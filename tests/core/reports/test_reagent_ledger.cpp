@@ -1,3 +1,4 @@
+#include "core/reports/ledger_report.h"
 #include "core/reports/reagent_ledger.h"
 #include "stock_fixture.h"
 #include "test_data.h"
@@ -45,6 +46,7 @@ private slots:
     void periodRows();
     void lineCells();
     void tree();
+    void report();
 };
 
 void ReagentLedgerTest::balance_data() {
@@ -207,6 +209,28 @@ void ReagentLedgerTest::tree() {
     QCOMPARE(texts(chemistry), (QStringList{"葡萄糖", "白蛋白"}));
     QCOMPARE(chemistry[0].id, b);
     QCOMPARE(ReagentLedger::groups(db), (QStringList{"免疫", "生化"}));
+}
+
+void ReagentLedgerTest::report() {
+    TestData data;
+    const qint64 maker = StockFixture::addManufacturer(data.db(), QStringLiteral("甲厂"));
+    const qint64 reagent =
+        StockFixture::addReagent(data.db(), QStringLiteral("葡萄糖"), QStringLiteral("PTT"), maker);
+    addLines(data.db(), reagent, {"2015-01-05 1 10 2", "2015-06-01 2 0.3 2"});
+    const auto ledger =
+        ReagentLedger::build(data.db(), reagent, QStringLiteral("葡萄糖"), Span::ThisMonth, today);
+    const ReportTable r = LedgerReport::reagentLedger(ledger, {});
+    // Title, two header rows repeated on every page, opening row, one line, totals.
+    QCOMPARE(r.rowCount(), 6);
+    QCOMPARE(r.headerRowCount(), 3);
+    QCOMPARE(r.text(1, 1), QStringLiteral("〖葡萄糖〗台账"));
+    QCOMPARE(r.mergeAt(2, 1), (ReportTable::Range{2, 1, 2, 1}));
+    QCOMPARE(r.mergeAt(2, 8), (ReportTable::Range{2, 7, 1, 3}));
+    QCOMPARE(r.text(3, 15), QStringLiteral("报金额"));
+    QCOMPARE(r.mergeAt(4, 3), (ReportTable::Range{4, 2, 1, 5}));
+    QCOMPARE(r.rowTexts(6).mid(15, 3).join(u'|'), QStringLiteral("9.7|2|19.4"));
+    QCOMPARE(r.cell(6, 2).background, std::optional<unsigned>(0xFFA8FF));
+    QCOMPARE(r.cell(6, 1).background, std::optional<unsigned>());
 }
 
 QTEST_GUILESS_MAIN(ReagentLedgerTest)

@@ -5,6 +5,7 @@
 #include "ui/reports/general_ledger_panel.h"
 #include "ui/reports/query_page.h"
 #include "ui/reports/reagent_ledger_panel.h"
+#include "ui/reports/report_preview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -161,6 +162,17 @@ void TestLedgerPanels::yearlySummaries() {
     QCOMPARE(g.rowCount(), 25);
     QCOMPARE(g.text(24, 5), u"￥6.60"_s);
     QVERIFY(prompt_.messages.isEmpty());
+    // The yearly print button prints the summary; the period one finds no period ledger.
+    std::optional<ReportTable> printed;
+    ReportPreview::setViewer([&printed](const ReportTable& table) { printed = table; });
+    click(u"按钮_打印查询报表1"_s);
+    QVERIFY(!printed);
+    QCOMPARE(prompt_.lastText(), u"目前还没有可打印的试剂账簿信息！"_s);
+    click(u"按钮_打印总账查询报表"_s);
+    ReportPreview::setViewer({});
+    QVERIFY(printed);
+    QCOMPARE(printed->rowCount(), 2 + 25);
+    prompt_.clear();
     combo(u"组合框_查询年度"_s)->setCurrentIndex(-1);
     click(u"按钮_确定查询2"_s);
     QCOMPARE(prompt_.lastText(), u"请选择查询年度!"_s);
@@ -196,6 +208,14 @@ void TestLedgerPanels::reagentLedger() {
     QCOMPARE(g.row(0).mid(15, 3).join(u'|'), u"5|4|20"_s);
     QCOMPARE(label(u"标签_试剂台账"_s), u"〖白蛋白(已停用)〗台账"_s);
     QCOMPARE(label(u"标签_台账试剂使用状态"_s), u"已停用"_s);
+    // Printing takes the ledger on screen, two header rows and all.
+    std::optional<ReportTable> printed;
+    ReportPreview::setViewer([&printed](const ReportTable& table) { printed = table; });
+    click(u"按钮_打印台账"_s);
+    ReportPreview::setViewer({});
+    QVERIFY(printed);
+    QCOMPARE(printed->text(1, 1), u"〖白蛋白(已停用)〗台账"_s);
+    QCOMPARE(printed->rowCount(), 3 + g.rowCount());
     // A group rebuilds the tree with its reagents only.
     pick(combo(u"组合框_试剂台账组别"_s), combo(u"组合框_试剂台账组别"_s)->findText(u"生化"_s));
     root = tree->topLevelItem(0);

@@ -1,0 +1,82 @@
+#include "core/reports/ledger_report.h"
+
+#include "core/reports/general_ledger.h"
+
+namespace LedgerReport {
+
+namespace {
+
+constexpr int titleFont = 35;
+constexpr int headerFont = 27;
+// A list column of the screen (pixels at 96 dpi) in tenths of a millimetre.
+constexpr double tenthsPerPixel = 254.0 / 96.0;
+
+// Title on row 1, then the header rows, then the ledger's rows and merges below them.
+ReportTable frame(const LedgerTable& t, const QList<QStringList>& headerRows,
+                  const QList<ReportTable::Range>& headerMerges, const QList<int>& widths) {
+    ReportTable r;
+    const int columns = static_cast<int>(
+        t.rows.isEmpty() ? t.headers.size() : std::max(t.headers.size(), t.rows[0].size()));
+    const int heads = static_cast<int>(headerRows.size());
+    const int first = 2 + heads; // the first ledger row
+    r.setSize(first - 1 + static_cast<int>(t.rows.size()), columns);
+    r.setText(1, 1, t.label.trimmed());
+    r.merge({1, 1, 1, columns});
+    r.setFontHeight({1, 1, 1, columns}, titleFont);
+    r.setFontAttributes({1, 1, 1, columns}, ReportTable::Bold);
+    r.setRowHeight(1, 1, 100);
+    for (int h = 0; h < heads; ++h)
+        for (int c = 0; c < columns; ++c)
+            r.setText(2 + h, c + 1, headerRows[h].value(c));
+    for (const ReportTable::Range& m : headerMerges)
+        r.merge(m);
+    r.setFontHeight({2, 1, heads, columns}, headerFont);
+    r.setFontAttributes({2, 1, heads, columns}, ReportTable::Bold);
+    for (int i = 0; i < t.rows.size(); ++i)
+        for (int c = 0; c < columns; ++c)
+            r.setText(first + i, c + 1, t.rows[i].value(c));
+    for (const LedgerTable::Merge& m : t.merges)
+        r.merge({first + m.row, m.column + 1, m.rowCount, m.columnCount});
+    r.addLines({2, 1, r.rowCount() - 1, columns}, ReportTable::FullGrid);
+    for (int c = 0; c < columns && c < widths.size(); ++c)
+        r.setColumnWidth(c + 1, 1, std::max(60, static_cast<int>(widths[c] * tenthsPerPixel)));
+    r.setHeaderRowCount(1 + heads);
+    return r;
+}
+
+} // namespace
+
+ReportTable generalLedger(const LedgerTable& table, const QList<int>& screenWidths) {
+    ReportTable r = frame(table, {table.headers}, {}, screenWidths);
+    if (table.headers.size() == 6 && !table.rows.isEmpty())
+        r.setRowHeight(r.rowCount(), 1, GeneralLedger::totalRowHeight * 2);
+    return r;
+}
+
+ReportTable reagentLedger(const ReagentLedger::Ledger& ledger, const QList<int>& screenWidths) {
+    QList<ReportTable::Range> heads;
+    for (int c = 0; c < 19; ++c)
+        if (!ReagentLedger::groupColumns().contains(c) &&
+            !ReagentLedger::groupColumns().contains(c - 1) &&
+            !ReagentLedger::groupColumns().contains(c - 2))
+            heads.append({2, c + 1, 2, 1});
+    for (const int c : ReagentLedger::groupColumns())
+        heads.append({2, c + 1, 1, 3});
+    ReportTable r = frame(ledger.table, {ReagentLedger::topHeaders(), ReagentLedger::subHeaders()},
+                          heads, screenWidths);
+    if (ledger.totalsRow >= 0)
+        r.setBackground({4 + ledger.totalsRow, 2, 1, 18}, 0xFFA8FF);
+    return r;
+}
+
+Message nothingToPrint() {
+    return {QStringLiteral("目前还没有可打印的试剂账簿信息！"), MessageIcon::Exclamation,
+            Titles::friendlyFullWidth};
+}
+
+Message nothingToExport() {
+    return {QStringLiteral("目前还没有可导出的试剂账簿信息！"), MessageIcon::Exclamation,
+            Titles::friendlyFullWidth};
+}
+
+} // namespace LedgerReport
