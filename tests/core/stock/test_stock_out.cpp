@@ -325,8 +325,9 @@ void TestStockOut::failedWriteLeavesNothing() {
     Issue i = issue(data.db());
     if (fault == u"insert"_s)
         data.failInsertsInto(u"试剂变动"_s);
-    else
-        QVERIFY(data.db().execute(u"INSERT INTO 库存表 (试剂ID, 数量, 入库ID) VALUES (?, 100, ?)"_s,
+    else // as a database of an earlier version, without the unique lot key, may hold them
+        QVERIFY(data.db().execute(u"DROP INDEX 库存表_入库ID_唯一"_s) &&
+                data.db().execute(u"INSERT INTO 库存表 (试剂ID, 数量, 入库ID) VALUES (?, 100, ?)"_s,
                                   {i.reagent, i.lotId}));
     const StockOut::Result result = commit(data, i.request);
     QCOMPARE(result.step, StockOut::Step::Write);
