@@ -42,6 +42,8 @@ private slots:
     void exportWritesOpensOrFails_data();
     void exportWritesOpensOrFails();
     void pdfHasThePagesOfTheReport();
+    void longReportAsksBeforeItsPreview_data();
+    void longReportAsksBeforeItsPreview();
     void documentButtonsUseTheirRights();
     void stockViewPrints();
 
@@ -73,6 +75,7 @@ void TestReportOutput::cleanup() {
     shown_.clear();
     opened_.clear();
     panel_.reset();
+    prompt_ = ScriptedPrompt();
 }
 
 void TestReportOutput::open(const QString& rights, bool withRows) {
@@ -231,6 +234,35 @@ void TestReportOutput::pdfHasThePagesOfTheReport() {
     second.setOutputFileName(dir.filePath(u"取消.pdf"_s));
     QVERIFY(!ReportPrinter::print(table, second, [&](int, int) { return ++painted < 2; }));
     QCOMPARE(painted, 2);
+}
+
+void TestReportOutput::longReportAsksBeforeItsPreview_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("short: no question") << 100 << int(MessageAnswer::No) << 1;
+    QTest::newRow("long, declined") << 30000 << int(MessageAnswer::No) << 0;
+    QTest::newRow("long, accepted") << 30000 << int(MessageAnswer::Yes) << 1;
+}
+
+void TestReportOutput::longReportAsksBeforeItsPreview() {
+    QFETCH(int, rows);
+    QFETCH(int, answer);
+    QFETCH(int, shown);
+    MovementQuery::Result result;
+    result.rows = QList<QStringList>(rows, QStringList(18, u"1"_s));
+    const ReportTable table = MovementReport::build({}, result, {}, QDate(2015, 6, 30));
+    prompt_.answers.enqueue(MessageAnswer(answer));
+    ReportPreview::show(prompt_, table, nullptr);
+    QCOMPARE(shown_.size(), shown);
+    if (rows > 1000) {
+        QCOMPARE(prompt_.messages.size(), 1);
+        QVERIFY(prompt_.lastText().contains(QString::number(ReportPages::paginate(table).size()) +
+                                            u"页"_s));
+        QVERIFY(ReportPages::paginate(table).size() > ReportPreview::pagesToAsk);
+    } else {
+        QVERIFY(prompt_.messages.isEmpty());
+    }
 }
 
 void TestReportOutput::documentButtonsUseTheirRights() {
