@@ -56,7 +56,7 @@ AuditLogWindow::AuditLogWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     s_->count->setObjectName(QStringLiteral("标签_记录数"));
     s_->list = new GridList(QStringLiteral("高级表格_操作日志"), this);
     s_->list->setColumns(AuditLog::headers(), &app.settings, QStringLiteral("操作日志列表"),
-                         QStringLiteral("40,150,70,70,130,110,360,360,60"));
+                         QStringLiteral("40,190,70,70,130,100,340,340,60"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("从")));
