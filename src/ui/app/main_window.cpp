@@ -7,6 +7,7 @@
 #include "core/app/help_tips.h"
 #include "core/app/reagent_database.h"
 #include "core/app/schema.h"
+#include "ui/admin/audit_log_window.h"
 #include "ui/admin/options_window.h"
 #include "ui/admin/password_window.h"
 #include "ui/admin/users_window.h"
@@ -25,8 +26,8 @@
 #include "ui/masterdata/reagent_editor.h"
 #include "ui/purchasing/purchase_page.h"
 #include "ui/reports/query_page.h"
-#include "ui/stock/stock_in_page.h"
 #include "ui/stock/scrap_page.h"
+#include "ui/stock/stock_in_page.h"
 #include "ui/stock/stock_out_page.h"
 
 #include <QAction>
@@ -89,15 +90,14 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
         {QStringLiteral("页面_试剂采购"), QStringLiteral("试剂采购")},
         {QStringLiteral("页面_报表查询"), QStringLiteral("报表查询")}};
     for (const auto& [name, title] : pageNames) {
-        WorkPage* page = name == QStringLiteral("页面_试剂入库")
-                             ? new StockInPage(app_, prompt_, *db_, pages_)
-                         : name == QStringLiteral("页面_试剂出库")
-                             ? new StockOutPage(app_, prompt_, *db_, pages_)
-                         : name == QStringLiteral("页面_试剂报损")
-                             ? new ScrapPage(app_, prompt_, *db_, pages_)
-                         : name == QStringLiteral("页面_报表查询")
-                             ? new QueryPage(app_, prompt_, *db_, pages_)
-                             : static_cast<WorkPage*>(new PurchasePage(app_, prompt_, *db_, pages_));
+        WorkPage* page =
+            name == QStringLiteral("页面_试剂入库") ? new StockInPage(app_, prompt_, *db_, pages_)
+            : name == QStringLiteral("页面_试剂出库")
+                ? new StockOutPage(app_, prompt_, *db_, pages_)
+            : name == QStringLiteral("页面_试剂报损") ? new ScrapPage(app_, prompt_, *db_, pages_)
+            : name == QStringLiteral("页面_报表查询")
+                ? new QueryPage(app_, prompt_, *db_, pages_)
+                : static_cast<WorkPage*>(new PurchasePage(app_, prompt_, *db_, pages_));
         connect(page, &WorkPage::suppliersRequested, this,
                 [this] { openPartners(PartnerKind::Supplier); });
         connect(page, &WorkPage::reagentEditorRequested, this, &MainWindow::openReagentEditor);
@@ -253,6 +253,8 @@ void MainWindow::buildMenu() {
     });
     addGuardedAction(settingsMenu_, QStringLiteral("用户管理"), Right::UserManagement,
                      [this] { openModal(new UsersWindow(app_, prompt_, this)); });
+    addGuardedAction(settingsMenu_, QStringLiteral("操作日志"), Right::UserManagement,
+                     [this] { openModal(new AuditLogWindow(app_, prompt_, this)); });
     addAction(settingsMenu_, QStringLiteral("警示窗口"),
               [this] { WarningWindow::openModal(app_, prompt_, this); });
 
@@ -398,7 +400,7 @@ void MainWindow::minimiseToTray() {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!tray_) {
-        tray_ = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
+        tray_ = new QSystemTrayIcon(QGuiApplication::windowIcon(), this);
         tray_->setContextMenu(trayMenu_);
         connect(tray_, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {

@@ -4,6 +4,7 @@
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
+#include "ui/stock/document_output.h"
 #include "ui/stock/focus_tint.h"
 #include "ui/stock/line_actions.h"
 #include "ui/stock/lot_page_tips.h"
@@ -61,12 +62,13 @@ ScrapPage::ScrapPage(AppContext& app, Prompt& prompt, ReagentDatabase& db, QWidg
             [this] { emit baseListRequested(1); });
     connect(ui_->超级按钮_打开报损人员, &QPushButton::clicked, this,
             [this] { emit baseListRequested(2); });
-    connect(ui_->超级按钮_导出报损数据, &QPushButton::clicked, this, &ScrapPage::exportData);
     auto* lines = new LineActions(MovementKind::Scrap, app_, prompt_, db_, documents_,
                                   ui_->超级按钮_撤消报损, ui_->超级按钮_修改报损, this);
     connect(lines, &LineActions::undone, this, &ScrapPage::searchLots);
-    // Printing a listed document comes with its own service.
-    ui_->超级按钮_打印报损单->setEnabled(false);
+    new DocumentOutput(
+        MovementKind::Scrap, app_, prompt_, documents_, ui_->超级按钮_打印报损单,
+        ui_->超级按钮_导出报损数据, [this] { return ui_->编辑框_报损单号->text(); },
+        [this] { return ui_->日期框_报损->date(); }, this);
 }
 
 ScrapPage::~ScrapPage() = default;
@@ -138,11 +140,6 @@ void ScrapPage::focusAfterRefusal(Scrap::Step step) {
     default:
         break;
     }
-}
-
-void ScrapPage::exportData() {
-    prompt_.show(QStringLiteral("报损数据请在〖报表查询〗中按报损单号查询后导出Excel。"),
-                 MessageIcon::Information, Titles::friendlyAscii);
 }
 
 bool ScrapPage::keyPressed(QObject* watched, int key) {

@@ -31,7 +31,6 @@ private:
     void listExpired();
     void commit();
     void focusAfterRefusal(Scrap::Step step);
-    void exportData();
 
     std::unique_ptr<Ui::ScrapPageForm> ui_;
     QComboBox* reason_;

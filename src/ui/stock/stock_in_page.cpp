@@ -6,6 +6,7 @@
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
+#include "ui/stock/document_output.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/focus_tint.h"
 #include "ui/stock/line_actions.h"
@@ -162,13 +163,14 @@ void StockInPage::connectControls() {
             this, &WorkPage::reagentEditorRequested);
     connect(findChild<QPushButton*>(QStringLiteral("按钮_打开存放地点")), &QPushButton::clicked,
             this, [this] { emit baseListRequested(5); });
-    connect(findChild<QPushButton*>(QStringLiteral("超级按钮_导出入库数据")), &QPushButton::clicked,
-            this, &StockInPage::exportData);
     new LineActions(MovementKind::StockIn, app_, prompt_, db_, documents_,
                     findChild<QPushButton*>(QStringLiteral("按钮_撤消入库")),
                     findChild<QPushButton*>(QStringLiteral("按钮_修改入库")), this);
-    // Printing a listed document comes with its own service.
-    findChild<QPushButton*>(QStringLiteral("按钮_打印入库单"))->setEnabled(false);
+    new DocumentOutput(
+        MovementKind::StockIn, app_, prompt_, documents_,
+        findChild<QPushButton*>(QStringLiteral("按钮_打印入库单")),
+        findChild<QPushButton*>(QStringLiteral("超级按钮_导出入库数据")),
+        [this] { return number_->text(); }, [this] { return date_->date(); }, this);
 }
 
 void StockInPage::setUp() {
@@ -441,11 +443,6 @@ void StockInPage::focusAfterRefusal(StockIn::Step step) {
     default:
         break;
     }
-}
-
-void StockInPage::exportData() {
-    prompt_.show(QStringLiteral("入库数据请在〖报表查询〗中按入库单号或发票号查询后导出Excel。"),
-                 MessageIcon::Information, Titles::friendlyAscii);
 }
 
 bool StockInPage::eventFilter(QObject* watched, QEvent* event) {

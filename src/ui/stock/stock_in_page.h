@@ -68,7 +68,6 @@ private:
 
     void commit();
     void focusAfterRefusal(StockIn::Step step);
-    void exportData();
 
     std::optional<qint64> supplierId() const;
 

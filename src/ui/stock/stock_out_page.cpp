@@ -5,6 +5,7 @@
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
+#include "ui/stock/document_output.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/line_actions.h"
 #include "ui/stock/lot_page_tips.h"
@@ -70,14 +71,15 @@ StockOutPage::StockOutPage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
             [this] { emit baseListRequested(1); });
     connect(ui_->超级按钮_打开领取人员, &QPushButton::clicked, this,
             [this] { emit baseListRequested(2); });
-    connect(ui_->超级按钮_导出出库数据, &QPushButton::clicked, this, &StockOutPage::exportData);
     connect(receipts_, &QComboBox::activated, this, &StockOutPage::loadReceipt);
     connect(batch_, &QPushButton::clicked, this, &StockOutPage::batchStockOut);
     auto* lines = new LineActions(MovementKind::StockOut, app_, prompt_, db_, documents_,
                                   ui_->超级按钮_撤消出库, ui_->超级按钮_出库修改, this);
     connect(lines, &LineActions::undone, this, &StockOutPage::searchLots);
-    // Printing a listed document comes with its own service.
-    ui_->超级按钮_打印出库单->setEnabled(false);
+    new DocumentOutput(
+        MovementKind::StockOut, app_, prompt_, documents_, ui_->超级按钮_打印出库单,
+        ui_->超级按钮_导出出库数据, [this] { return ui_->编辑框_出库单号->text(); },
+        [this] { return ui_->日期框_出库->date(); }, this);
     modeChosen(Regular);
 }
 
@@ -207,11 +209,6 @@ void StockOutPage::focusAfterRefusal(StockOut::Step step) {
     default:
         break;
     }
-}
-
-void StockOutPage::exportData() {
-    prompt_.show(QStringLiteral("出库数据请在〖报表查询〗中按出库单号查询后导出Excel。"),
-                 MessageIcon::Information, Titles::friendlyAscii);
 }
 
 bool StockOutPage::keyPressed(QObject* watched, int key) {

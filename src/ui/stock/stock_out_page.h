@@ -32,7 +32,6 @@ private:
     void batchStockOut();
     void commit();
     void focusAfterRefusal(StockOut::Step step);
-    void exportData();
 
     std::unique_ptr<Ui::StockOutPageForm> ui_;
     QComboBox* mode_;
