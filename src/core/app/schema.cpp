@@ -71,12 +71,18 @@ const char* const indexStatements[] = {
     "CREATE INDEX IF NOT EXISTS 试剂变动_标志日期 ON 试剂变动 (变动标志, 登记日期)",
     // The number lists of each kind (document boxes, the batch receipt box, query modes).
     "CREATE INDEX IF NOT EXISTS 试剂变动_标志单号 ON 试剂变动 (变动标志, 单号)",
-    "CREATE INDEX IF NOT EXISTS 试剂变动_试剂日期 ON 试剂变动 (试剂ID, 登记日期)",
+    // With the quantity, a reagent's movement rate over a period is read from the index alone
+    // (purchase suggestions); it replaces the index without it.
+    "CREATE INDEX IF NOT EXISTS 试剂变动_试剂日期数量 ON 试剂变动 (试剂ID, 登记日期, 数量)",
+    "DROP INDEX IF EXISTS 试剂变动_试剂日期",
     "CREATE INDEX IF NOT EXISTS 试剂变动_入库ID ON 试剂变动 (入库ID)",
     // The departments that ever received or scrapped anything, a seek each.
     "CREATE INDEX IF NOT EXISTS 试剂变动_部门标志 ON 试剂变动 (认领部门, 变动标志)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_发票号 ON 试剂变动 (发票号)",
-    "CREATE INDEX IF NOT EXISTS 试剂变动_供应商 ON 试剂变动 (供应商ID)",
+    // A supplier's reagents moved within a period (purchase suggestions), and every look-up by
+    // supplier; it replaces the index of the supplier alone.
+    "CREATE INDEX IF NOT EXISTS 试剂变动_供应商日期 ON 试剂变动 (供应商ID, 登记日期, 试剂ID)",
+    "DROP INDEX IF EXISTS 试剂变动_供应商",
     "CREATE INDEX IF NOT EXISTS 试剂变动_厂家 ON 试剂变动 (厂家ID)",
     "CREATE INDEX IF NOT EXISTS 试剂变动_操作者 ON 试剂变动 (操作者ID)",
     "CREATE INDEX IF NOT EXISTS 库存表_有效期 ON 库存表 (有效期)",
