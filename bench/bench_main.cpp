@@ -9,6 +9,7 @@
 #include "core/app/control_record.h"
 #include "core/app/reagent_database.h"
 #include "core/app/schema.h"
+#include "core/app/startup.h"
 #include "ui/app/grid_model.h"
 #include "ui/app/prompt.h"
 
@@ -250,6 +251,16 @@ int main(int argc, char* argv[]) {
 
     SystemClock clock;
     AppContext app(DataDirectory(parser.value(dataDir)), clock);
+    // As the program does at every start: an older file gets the indexes and tables the
+    // program's statements expect, so the views are timed as the user sees them.
+    if (QFile::exists(app.dataDirectory.databasePath())) {
+        const QString problem =
+            Startup::prepareDatabase(app.dataDirectory, app.database, app.settings);
+        if (!problem.isEmpty()) {
+            QTextStream(stderr) << problem << "\n";
+            return 2;
+        }
+    }
     auto db = app.openDatabase(QStringLiteral("基准"));
     if (!db->isOpen() || !db->hasTable(QStringLiteral("试剂变动"))) {
         QTextStream(stderr) << "no Marlowen database in " << parser.value(dataDir) << "\n";

@@ -137,6 +137,12 @@ WindowFactory stockInPage(bool entered) {
     };
 }
 
+// Picks an entry of a box as the user does: the box changes, then tells its handlers.
+void choose(QComboBox& box, int index) {
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+}
+
 DocumentPanel& documents(QWidget& w) {
     return *w.findChild<DocumentPanel*>();
 }
@@ -455,6 +461,20 @@ QList<ViewEntry> allViews() {
                 QTest::keyClicks(&child<QLineEdit>(w, "编辑框_出库试剂拼音检索"), "J");
             },
             clearSearch("编辑框_出库试剂拼音检索")),
+        // Batch mode (its receipt box is filled on page entry, with every stock-in number);
+        // then the lines of the newest receipt with what remains of each.
+        onWindow(
+            stockOut, utf8("出库页 · 切换批量出库模式"), lotPage<StockOutPage>(true),
+            [](QWidget& w) { choose(child<QComboBox>(w, "组合框_出库模式"), 1); },
+            [](QWidget& w) { choose(child<QComboBox>(w, "组合框_出库模式"), 0); }),
+        onWindow(
+            stockOut, utf8("出库页 · 批量出库选择入库单"),
+            [](BenchContext& c) -> QWidget* {
+                QWidget* host = lotPage<StockOutPage>(true)(c);
+                choose(child<QComboBox>(*host, "组合框_出库模式"), 1);
+                return host;
+            },
+            [](QWidget& w) { choose(child<QComboBox>(w, "组合框_批量出库"), 0); }, nullptr),
         onWindow(scrap, utf8("报损页 · 进入页面"), lotPage<ScrapPage>(false),
                  [](QWidget& w) { w.findChild<WorkPage*>()->setUp(); }),
         onWindow(scrap, utf8("报损页 · 近效试剂"), lotPage<ScrapPage>(true),
@@ -473,7 +493,6 @@ QList<ViewEntry> allViews() {
     // Views of the issues still open: each issue replaces its line here by the measured
     // view (openWindow / onWindow with its page and the action the user waits for).
     const char* const pending[][2] = {
-        {"出库", "批量出库 · 入库单列表"},
         {"采购", "采购生成"},
         {"采购", "历史订单 · 打开一单"},
         {"导出", "导出Excel · 100,000行"},

@@ -70,24 +70,10 @@ QList<ReceiptLine> receiptLines(ReagentDatabase& db, const QString& receiptNumbe
     QList<ReceiptLine> lines;
     while (q.next()) {
         ReceiptLine line;
-        Lots::Lot& lot = line.lot;
-        lot.lotId = q.value(0).toLongLong();
-        lot.reagentId = q.value(1).toLongLong();
-        lot.batch = q.value(2).toString();
-        lot.expiry = Format::fromSqlDate(q.value(3));
-        lot.price = q.value(5).toDouble();
-        lot.storagePlace = q.value(6).toString();
-        lot.supplierId = q.value(7).toLongLong();
-        lot.name = q.value(8).toString();
-        lot.pinyinCode = q.value(9).toString();
-        lot.specification = q.value(10).toString();
-        lot.unit = q.value(11).toString();
-        lot.group = q.value(12).toString();
-        lot.approvalNumber = q.value(13).toString();
-        lot.manufacturerId = q.value(14).toString();
-        lot.manufacturerName = q.value(15).toString();
+        line.lot = Lots::lotAt(q);
         line.drawnLines = q.value(16).toInt();
-        lot.quantity = q.value(4).toDouble() - q.value(17).toDouble();
+        // What remains of the receipt: the received quantity less every line drawn on it.
+        line.lot.quantity = q.value(4).toDouble() - q.value(17).toDouble();
         lines.append(line);
     }
     return lines;

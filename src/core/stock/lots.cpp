@@ -34,26 +34,8 @@ constexpr int mostDays = 36500;
 
 QList<Lot> read(QSqlQuery&& q) {
     QList<Lot> lots;
-    while (q.next()) {
-        Lot lot;
-        lot.lotId = q.value(0).toLongLong();
-        lot.reagentId = q.value(1).toLongLong();
-        lot.batch = q.value(2).toString();
-        lot.expiry = Format::fromSqlDate(q.value(3));
-        lot.quantity = q.value(4).toDouble();
-        lot.price = q.value(5).toDouble();
-        lot.storagePlace = q.value(6).toString();
-        lot.supplierId = q.value(7).toLongLong();
-        lot.name = q.value(8).toString();
-        lot.pinyinCode = q.value(9).toString();
-        lot.specification = q.value(10).toString();
-        lot.unit = q.value(11).toString();
-        lot.group = q.value(12).toString();
-        lot.approvalNumber = q.value(13).toString();
-        lot.manufacturerId = q.value(14).toString();
-        lot.manufacturerName = q.value(15).toString();
-        lots.append(lot);
-    }
+    while (q.next())
+        lots.append(lotAt(q));
     return lots;
 }
 
@@ -96,6 +78,27 @@ QStringList cells(const Lot& lot, int number) {
             QString::number(lot.lotId),
             QString::number(lot.supplierId),
             lot.manufacturerId};
+}
+
+Lot lotAt(const QSqlQuery& q) {
+    Lot lot;
+    lot.lotId = q.value(0).toLongLong();
+    lot.reagentId = q.value(1).toLongLong();
+    lot.batch = q.value(2).toString();
+    lot.expiry = Format::fromSqlDate(q.value(3));
+    lot.quantity = q.value(4).toDouble();
+    lot.price = q.value(5).toDouble();
+    lot.storagePlace = q.value(6).toString();
+    lot.supplierId = q.value(7).toLongLong();
+    lot.name = q.value(8).toString();
+    lot.pinyinCode = q.value(9).toString();
+    lot.specification = q.value(10).toString();
+    lot.unit = q.value(11).toString();
+    lot.group = q.value(12).toString();
+    lot.approvalNumber = q.value(13).toString();
+    lot.manufacturerId = q.value(14).toString();
+    lot.manufacturerName = q.value(15).toString();
+    return lot;
 }
 
 QList<Lot> search(ReagentDatabase& db, const QString& pinyinText) {

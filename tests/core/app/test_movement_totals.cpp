@@ -8,11 +8,9 @@
 
 namespace {
 
-// kind|day|value|valued lines|lines for every day, from the totals or straight from the lines.
-QString totals(ReagentDatabase& db) {
-    QSqlQuery q = db.run(QStringLiteral(
-        "SELECT 变动标志, 登记日期, 金额, 值行数, 行数 FROM 试剂变动日汇总 WHERE 行数 > 0"
-        " ORDER BY 变动标志, 登记日期"));
+// kind|day|value|valued lines|lines for every day of a statement selecting those columns.
+QString dayRows(ReagentDatabase& db, const QString& sql) {
+    QSqlQuery q = db.run(sql);
     QStringList rows;
     while (q.next())
         rows << QStringLiteral("%1|%2|%3|%4|%5")
@@ -23,18 +21,17 @@ QString totals(ReagentDatabase& db) {
     return rows.join(QLatin1Char(','));
 }
 
+QString totals(ReagentDatabase& db) {
+    return dayRows(
+        db, QStringLiteral("SELECT 变动标志, 登记日期, 金额, 值行数, 行数 FROM 试剂变动日汇总"
+                           " WHERE 行数 > 0 ORDER BY 变动标志, 登记日期"));
+}
+
+// The same straight from the lines.
 QString fromLines(ReagentDatabase& db) {
-    QSqlQuery q = db.run(QStringLiteral(
-        "SELECT 变动标志, 登记日期, COALESCE(SUM(数量 * 单价), 0), COUNT(数量 * 单价), COUNT(*)"
-        " FROM 试剂变动 GROUP BY 变动标志, 登记日期 ORDER BY 变动标志, 登记日期"));
-    QStringList rows;
-    while (q.next())
-        rows << QStringLiteral("%1|%2|%3|%4|%5")
-                    .arg(q.value(0).toString(), q.value(1).toDate().toString(Qt::ISODate))
-                    .arg(q.value(2).toDouble(), 0, 'f', 4)
-                    .arg(q.value(3).toInt())
-                    .arg(q.value(4).toInt());
-    return rows.join(QLatin1Char(','));
+    return dayRows(db, QStringLiteral("SELECT 变动标志, 登记日期, COALESCE(SUM(数量 * 单价), 0),"
+                                      " COUNT(数量 * 单价), COUNT(*) FROM 试剂变动"
+                                      " GROUP BY 变动标志, 登记日期 ORDER BY 变动标志, 登记日期"));
 }
 
 } // namespace
