@@ -114,6 +114,8 @@ struct Store {
     DataDirectory directory;
     std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<ReagentDatabase> db;
+    // The control record's reminder days and names, as the login loads them.
+    ControlValues control;
 };
 
 // Opens what the program would open, but never creates a data directory or database: a
@@ -127,7 +129,7 @@ std::unique_ptr<Store> openStore(const QCommandLineParser& parser, const Options
         err << QStringLiteral("数据目录不存在或不可读：") << root << Qt::endl;
         return nullptr;
     }
-    auto store = std::make_unique<Store>(Store{DataDirectory(root), nullptr, nullptr});
+    auto store = std::make_unique<Store>(Store{DataDirectory(root), nullptr, nullptr, {}});
     store->settings = std::make_unique<SettingsFile>(store->directory.settingsPath());
     QString problem;
     const std::optional<DatabaseLocation> location = DatabaseLocation::choose(
@@ -153,6 +155,8 @@ std::unique_ptr<Store> openStore(const QCommandLineParser& parser, const Options
         err << QStringLiteral("数据库中没有试剂库存数据：") << location->displayName() << Qt::endl;
         return nullptr;
     }
+    store->control = ControlRecord::load(
+        *store->db, TextCipher(SecuritySettings::controlRecordKey(*store->settings)));
     return store;
 }
 
@@ -218,9 +222,7 @@ int warnings(const QCommandLineParser& parser, const Options& options, const Clo
     if (!store)
         return BadArguments;
     if (days < 0)
-        days = ControlRecord::load(*store->db,
-                                   TextCipher(SecuritySettings::controlRecordKey(*store->settings)))
-                   .reminderDays;
+        days = store->control.reminderDays;
     QString error;
     const std::optional<WarningsReport::Report> report =
         WarningsReport::read(*store->db, clock.today(), days, &error);
@@ -287,10 +289,7 @@ int exportMovements(const QCommandLineParser& parser, const Options& options, QT
     const std::unique_ptr<Store> store = openStore(parser, options, err);
     if (!store)
         return BadArguments;
-    const QString shortName =
-        ControlRecord::load(*store->db,
-                            TextCipher(SecuritySettings::controlRecordKey(*store->settings)))
-            .organisationShortName;
+    const QString shortName = store->control.organisationShortName;
     const MovementReport::FileExport done = MovementReport::exportPeriod(
         *store->db, shortName, kinds.value(kindWord), Periods::custom(*from, *to), file);
     if (done.status != SpreadsheetExport::Status::Written) {
