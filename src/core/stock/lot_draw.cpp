@@ -105,4 +105,31 @@ Result draw(ReagentDatabase& db, const Line& line) {
     return result;
 }
 
+Message toldOf(MovementKind kind, const Result& drawn, const QString& lotName,
+               const QString& unit) {
+    const QString word = DocumentNumbers::kindWord(kind);
+    switch (drawn.status) {
+    case Status::LotGone:
+        return {QStringLiteral("试剂〖") + lotName +
+                    QStringLiteral("〗的这批库存已不存在,可能已在别处出库、报损或撤消,"
+                                   "请在列表中重新选择") +
+                    word + QStringLiteral("试剂!"),
+                MessageIcon::Exclamation, Titles::friendlyAscii};
+    case Status::NotEnough:
+        return {QStringLiteral("〖") + lotName + QStringLiteral("〗只有") +
+                    Format::plainNumber(drawn.lotQuantity) + unit + QStringLiteral("库存,") + word +
+                    QStringLiteral("数量不能大于库存数量!"),
+                MessageIcon::Exclamation, Titles::friendlyAscii};
+    case Status::Failed:
+        return {QStringLiteral("试剂〖") + lotName + QStringLiteral("〗") + word +
+                    QStringLiteral("失败！"),
+                MessageIcon::Information, Titles::friendlyFullWidth};
+    case Status::Done:
+        break;
+    }
+    return {QStringLiteral("试剂〖") + lotName + QStringLiteral("〗已成功") + word +
+                QStringLiteral("！"),
+            MessageIcon::Information, Titles::friendlyFullWidth};
+}
+
 } // namespace LotDraw

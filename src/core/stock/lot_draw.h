@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/message.h"
 #include "core/stock/document_numbers.h"
 
 #include <QDate>
@@ -45,5 +46,37 @@ double remainder(double lotQuantity, double quantity);
 bool exceeds(double quantity, double lotQuantity);
 
 Result draw(ReagentDatabase& db, const Line& line);
+
+// What the user is told of a draw of the kind (出库 or 报损) on the lot named: its success,
+// the lot gone, too little left (with the quantity read inside the transaction) or a failed
+// write.
+Message toldOf(MovementKind kind, const Result& drawn, const QString& lotName, const QString& unit);
+
+// A stock-out's or scrap's result of a draw: its message, and its step (LotGone, Excess with
+// the lot's quantity, Write) or success with the new line's key.
+template <class ServiceResult>
+ServiceResult resultOf(MovementKind kind, const Result& drawn, const QString& lotName,
+                       const QString& unit) {
+    using Step = decltype(ServiceResult::step);
+    ServiceResult result;
+    result.message = toldOf(kind, drawn, lotName, unit);
+    switch (drawn.status) {
+    case Status::LotGone:
+        result.step = Step::LotGone;
+        break;
+    case Status::NotEnough:
+        result.step = Step::Excess;
+        result.lotQuantity = drawn.lotQuantity;
+        break;
+    case Status::Failed:
+        result.step = Step::Write;
+        break;
+    case Status::Done:
+        result.ok = true;
+        result.movementId = drawn.movementId;
+        break;
+    }
+    return result;
+}
 
 } // namespace LotDraw

@@ -19,24 +19,6 @@ Result refuse(Step step, const QString& text, MessageIcon icon = MessageIcon::In
     return result;
 }
 
-Result excess(const Lots::Lot& lot, double lotQuantity) {
-    Result result = refuse(Step::Excess,
-                           QStringLiteral("〖") + lot.name + QStringLiteral("〗只有") +
-                               Format::plainNumber(lotQuantity) + lot.unit +
-                               QStringLiteral("库存,报损数量不能大于库存数量!"),
-                           MessageIcon::Exclamation);
-    result.lotQuantity = lotQuantity;
-    return result;
-}
-
-Result gone(const Lots::Lot& lot) {
-    return refuse(Step::LotGone,
-                  QStringLiteral("试剂〖") + lot.name +
-                      QStringLiteral("〗的这批库存已不存在,可能已在别处出库、报损或撤消,"
-                                     "请在列表中重新选择报损试剂!"),
-                  MessageIcon::Exclamation);
-}
-
 } // namespace
 
 QStringList reasons() {
@@ -83,25 +65,8 @@ Result commit(ReagentDatabase& db, const UserSession& session, const Request& r)
     line.reason = *r.reason;
     line.operatorId = session.userId.toLongLong();
     // The quantity is compared with the lot as the transaction reads it.
-    const LotDraw::Result drawn = LotDraw::draw(db, line);
-    switch (drawn.status) {
-    case LotDraw::Status::LotGone:
-        return gone(*r.lot);
-    case LotDraw::Status::NotEnough:
-        return excess(*r.lot, drawn.lotQuantity);
-    case LotDraw::Status::Failed:
-        return refuse(Step::Write,
-                      QStringLiteral("试剂〖") + r.lot->name + QStringLiteral("〗报损失败！"),
-                      MessageIcon::Information, Titles::friendlyFullWidth);
-    case LotDraw::Status::Done:
-        break;
-    }
-    Result result;
-    result.ok = true;
-    result.movementId = drawn.movementId;
-    result.message = {QStringLiteral("试剂〖") + r.lot->name + QStringLiteral("〗已成功报损！"),
-                      MessageIcon::Information, Titles::friendlyFullWidth};
-    return result;
+    return LotDraw::resultOf<Result>(MovementKind::Scrap, LotDraw::draw(db, line), r.lot->name,
+                                     r.lot->unit);
 }
 
 } // namespace Scrap

@@ -22,24 +22,6 @@ Result refuse(Step step, const QString& text, MessageIcon icon = MessageIcon::In
     return result;
 }
 
-Result excess(const Lots::Lot& lot, double lotQuantity) {
-    Result result = refuse(Step::Excess,
-                           QStringLiteral("〖") + lot.name + QStringLiteral("〗只有") +
-                               Format::plainNumber(lotQuantity) + lot.unit +
-                               QStringLiteral("库存,出库数量不能大于库存数量!"),
-                           MessageIcon::Exclamation);
-    result.lotQuantity = lotQuantity;
-    return result;
-}
-
-Result gone(const Lots::Lot& lot) {
-    return refuse(Step::LotGone,
-                  QStringLiteral("试剂〖") + lot.name +
-                      QStringLiteral("〗的这批库存已不存在,可能已在别处出库、报损或撤消,"
-                                     "请在列表中重新选择出库试剂!"),
-                  MessageIcon::Exclamation);
-}
-
 } // namespace
 
 Result commit(ReagentDatabase& db, const UserSession& session, const Request& r, const QDate& today,
@@ -71,9 +53,12 @@ Result commit(ReagentDatabase& db, const UserSession& session, const Request& r,
     // The lot as it is now, not as the list showed it.
     const std::optional<Lots::Lot> now = Lots::find(db, r.lot->lotId);
     if (!now)
-        return gone(*r.lot);
+        return LotDraw::resultOf<Result>(MovementKind::StockOut, {LotDraw::Status::LotGone},
+                                         r.lot->name, r.lot->unit);
     if (LotDraw::exceeds(quantity, now->quantity))
-        return excess(*r.lot, now->quantity);
+        return LotDraw::resultOf<Result>(MovementKind::StockOut,
+                                         {LotDraw::Status::NotEnough, now->quantity}, r.lot->name,
+                                         r.lot->unit);
     if (Expiry::expiresByToday(now->expiry, today) &&
         !confirmExpired({QStringLiteral("〖") + r.lot->name +
                              QStringLiteral("〗已过期，建议你使用〖试剂报损〗功能进行报损！"
@@ -91,25 +76,8 @@ Result commit(ReagentDatabase& db, const UserSession& session, const Request& r,
     line.department = *r.department;
     line.person = *r.person;
     line.operatorId = session.userId.toLongLong();
-    const LotDraw::Result drawn = LotDraw::draw(db, line);
-    switch (drawn.status) {
-    case LotDraw::Status::LotGone:
-        return gone(*r.lot);
-    case LotDraw::Status::NotEnough:
-        return excess(*r.lot, drawn.lotQuantity);
-    case LotDraw::Status::Failed:
-        return refuse(Step::Write,
-                      QStringLiteral("试剂〖") + r.lot->name + QStringLiteral("〗出库失败！"),
-                      MessageIcon::Information, Titles::friendlyFullWidth);
-    case LotDraw::Status::Done:
-        break;
-    }
-    Result result;
-    result.ok = true;
-    result.movementId = drawn.movementId;
-    result.message = {QStringLiteral("试剂〖") + r.lot->name + QStringLiteral("〗已成功出库！"),
-                      MessageIcon::Information, Titles::friendlyFullWidth};
-    return result;
+    return LotDraw::resultOf<Result>(MovementKind::StockOut, LotDraw::draw(db, line), r.lot->name,
+                                     r.lot->unit);
 }
 
 QStringList receiptNumbers(ReagentDatabase& db) {
