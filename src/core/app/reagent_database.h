@@ -50,6 +50,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class RowReader;
 
     bool open();
     bool openSqlite(QSqlDatabase& db);

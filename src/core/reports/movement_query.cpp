@@ -5,9 +5,10 @@
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
+#include "core/app/row_reader.h"
 #include "core/masterdata/base_lists.h"
+#include "core/reports/movement_lines.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace MovementQuery {
@@ -18,13 +19,14 @@ const QString stockInFlag = QStringLiteral("1");
 const QString scrapFlag = QStringLiteral("3");
 
 // Every list of the query: the movement with its reagent (lines of a deleted reagent drop
-// out), the reagent's manufacturer, the supplier and the operator, in one statement.
+// out), the reagent's manufacturer, the supplier and the operator, in one statement whose
+// columns come in the order of MovementLines::Field.
 const QString linesSql = QStringLiteral(
     "SELECT v.登记日期, COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''), COALESCE(v.批号, ''),"
     " COALESCE(m.名称, ''), COALESCE(v.数量, 0), COALESCE(v.单价, 0), COALESCE(r.单位, ''),"
     " v.有效期, COALESCE(r.组别, ''), COALESCE(r.批准文号, ''), COALESCE(s.名称, ''),"
     " COALESCE(v.单号, ''), COALESCE(v.发票号, ''), COALESCE(v.存放地点, ''),"
-    " COALESCE(u.用户, ''), COALESCE(v.认领人, ''), v.变动ID, v.变动标志"
+    " COALESCE(u.用户, ''), COALESCE(v.认领人, ''), v.变动标志"
     " FROM 试剂变动 v"
     " JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID"
     " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
@@ -33,78 +35,13 @@ const QString linesSql = QStringLiteral(
     " WHERE ");
 const QString linesOrder = QStringLiteral(" ORDER BY v.登记日期, v.变动ID");
 
-enum Field {
-    Date,
-    ReagentName,
-    Specification,
-    Batch,
-    ManufacturerName,
-    Quantity,
-    Price,
-    Unit,
-    Expiry,
-    Group,
-    Approval,
-    SupplierName,
-    Number,
-    Invoice,
-    StoragePlace,
-    Operator,
-    Receiver,
-    MovementId,
-    Flag,
-};
-
-// Dates, quantities, prices and amounts repeat from line to line: each distinct one is formatted
-// once.
-class CellTexts {
-public:
-    const QString& date(const QVariant& stored) {
-        const QString key = stored.toString();
-        auto it = dates_.find(key);
-        if (it == dates_.end())
-            it = dates_.insert(key, Format::dateText(Format::fromSqlDate(stored)));
-        return *it;
-    }
-    const QString& money(double value) {
-        auto it = money_.find(value);
-        if (it == money_.end())
-            it = money_.insert(value, Format::money(value));
-        return *it;
-    }
-    const QString& number(double value) {
-        auto it = numbers_.find(value);
-        if (it == numbers_.end())
-            it = numbers_.insert(value, Format::plainNumber(value));
-        return *it;
-    }
-
-private:
-    QHash<QString, QString> dates_;
-    QHash<double, QString> money_;
-    QHash<double, QString> numbers_;
-};
-
-Result read(QSqlQuery&& q) {
+Result read(ReagentDatabase& db, const QString& sql, const QVariantList& values) {
     Result result;
-    CellTexts cells;
-    while (q.next()) {
-        const double quantity = q.value(Quantity).toDouble();
-        const double price = q.value(Price).toDouble();
-        const double amount = quantity * price;
-        result.total += amount;
-        const bool stockIn = q.value(Flag).toString() == stockInFlag;
-        const auto text = [&q](int field) {
-            return q.value(field).toString();
-        };
-        result.rows.append(
-            {QString::number(result.rows.size() + 1), cells.date(q.value(Date)), text(ReagentName),
-             text(Specification), text(Batch), text(ManufacturerName), cells.number(quantity),
-             cells.money(price), text(Unit), cells.money(amount), cells.date(q.value(Expiry)),
-             text(Group), text(Approval), text(SupplierName), text(Number), text(Invoice),
-             text(StoragePlace), stockIn ? text(Operator) : text(Receiver)});
-        result.movementIds.append(q.value(MovementId).toLongLong());
-    }
+    auto lines = std::make_shared<MovementLines>();
+    RowReader row(db, sql, values);
+    while (row.next())
+        result.total += lines->append(row);
+    result.lines = std::move(lines);
     return result;
 }
 
@@ -116,7 +53,7 @@ QList<Choice> choices(QSqlQuery&& q) {
 }
 
 QString tail(const Result& result) {
-    return QStringLiteral("试剂记录共：") + QString::number(result.rows.size()) +
+    return QStringLiteral("试剂记录共：") + QString::number(result.size()) +
            QStringLiteral("条，合计金额：￥");
 }
 
@@ -236,34 +173,33 @@ Result byConditions(ReagentDatabase& db, const Conditions& c) {
         sql += QStringLiteral(" AND r.组别 = ?");
         values.append(*c.group);
     }
-    return read(db.run(sql + linesOrder, values));
+    return read(db, sql + linesOrder, values);
 }
 
 // The kind is compared as an expression (变动标志 || ''), so the engine seeks the number's
 // or the invoice's own index instead of walking the (flag, date) index in date order.
 Result byNumber(ReagentDatabase& db, MovementKind kind, const QString& number) {
-    return read(
-        db.run(linesSql + QStringLiteral("v.单号 = ? AND v.变动标志 || '' = ?") + linesOrder,
-               {number, DocumentNumbers::flag(kind)}));
+    return read(db, linesSql + QStringLiteral("v.单号 = ? AND v.变动标志 || '' = ?") + linesOrder,
+                {number, DocumentNumbers::flag(kind)});
 }
 
 Result byInvoice(ReagentDatabase& db, const QString& invoice) {
     if (invoice.isEmpty())
-        return read(db.run(linesSql +
-                               QStringLiteral("(v.发票号 = '' OR v.发票号 IS NULL)"
-                                              " AND v.变动标志 || '' = ?") +
-                               linesOrder,
-                           {stockInFlag}));
-    return read(
-        db.run(linesSql + QStringLiteral("v.发票号 = ? AND v.变动标志 || '' = ?") + linesOrder,
-               {invoice, stockInFlag}));
+        return read(db,
+                    linesSql +
+                        QStringLiteral("(v.发票号 = '' OR v.发票号 IS NULL)"
+                                       " AND v.变动标志 || '' = ?") +
+                        linesOrder,
+                    {stockInFlag});
+    return read(db, linesSql + QStringLiteral("v.发票号 = ? AND v.变动标志 || '' = ?") + linesOrder,
+                {invoice, stockInFlag});
 }
 
 Result byReason(ReagentDatabase& db, const QString& reason) {
     if (reason.isEmpty())
-        return read(db.run(linesSql + QStringLiteral("v.变动标志 = ?") + linesOrder, {scrapFlag}));
-    return read(db.run(linesSql + QStringLiteral("v.变动标志 = ? AND v.报损原因 = ?") + linesOrder,
-                       {scrapFlag, reason}));
+        return read(db, linesSql + QStringLiteral("v.变动标志 = ?") + linesOrder, {scrapFlag});
+    return read(db, linesSql + QStringLiteral("v.变动标志 = ? AND v.报损原因 = ?") + linesOrder,
+                {scrapFlag, reason});
 }
 
 QString conditionText(const Conditions& c) {

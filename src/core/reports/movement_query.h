@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/cell_table.h"
 #include "core/reports/periods.h"
 #include "core/stock/document_numbers.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class ReagentDatabase;
@@ -52,9 +54,10 @@ struct Conditions {
 };
 
 struct Result {
-    QList<QStringList> rows;
-    QList<qint64> movementIds;
+    // The 18 cells of each line, formatted when they are asked for.
+    std::shared_ptr<const CellTable> lines = std::make_shared<TextTable>(QList<QStringList>(), 18);
     double total = 0; // quantity × unit price of every line, at full precision
+    qsizetype size() const { return lines->rowCount(); }
 };
 
 Result byConditions(ReagentDatabase& db, const Conditions& conditions);

@@ -80,9 +80,9 @@ ReportTable build(const Description& d, const MovementQuery::Result& result,
         reportName(shortName, d.kind) + QStringLiteral("〖") + periodText(d) + QStringLiteral("〗");
     content.conditionLine = conditionLine(d, today);
     content.headers = ListReport::pick(MovementQuery::headers(d.kind), reportColumns);
-    content.rows.reserve(result.rows.size());
-    for (const QStringList& row : result.rows)
-        content.rows.append(ListReport::pick(row, reportColumns));
+    content.rows.reserve(result.size());
+    for (qsizetype row = 0; row < result.size(); ++row)
+        content.rows.append(ListReport::pick(result.lines->row(row), reportColumns));
     content.widths = reportWidths;
     content.total = result.total;
     return ListReport::build(content);
@@ -96,7 +96,9 @@ SpreadsheetExport::Sheet sheet(const Description& d, const MovementQuery::Result
     s.name = name + QStringLiteral("〖") + period + QStringLiteral("〗");
     s.title = name + QStringLiteral("—查询时段〖") + period + QStringLiteral("〗");
     s.headers = MovementQuery::headers(d.kind);
-    s.rows = result.rows; // a copy: later queries of the page do not reach the export
+    s.rows.reserve(result.size());
+    for (qsizetype row = 0; row < result.size(); ++row)
+        s.rows.append(result.lines->row(row));
     return s;
 }
 
@@ -133,7 +135,7 @@ FileExport exportPeriod(ReagentDatabase& db, const QString& shortName, MovementK
     d.kind = kind;
     d.period = period;
     FileExport done;
-    done.rows = result.rows.size();
+    done.rows = result.size();
     done.status = SpreadsheetExport::write(path, sheet(d, result, shortName));
     switch (done.status) {
     case SpreadsheetExport::Status::Written:

@@ -1,5 +1,7 @@
 #include "ui/app/grid_model.h"
 
+#include "core/app/cell_table.h"
+
 namespace {
 
 // The ASCII unit separator: never part of a text a list shows (one inside a cell would
@@ -58,27 +60,48 @@ void GridModel::setRows(QList<QStringList> rows) {
         rows_.append(packed(cells));
         cells = QStringList(); // the unpacked row is given back at once
     }
+    table_.reset();
     colours_.clear();
-    colours_.resize(rows_.size());
     spans_.clear();
     endResetModel();
     emit spansChanged();
 }
 
+void GridModel::setTable(std::shared_ptr<const CellTable> table) {
+    beginResetModel();
+    rows_.clear();
+    table_ = std::move(table);
+    colours_.clear();
+    spans_.clear();
+    endResetModel();
+    emit spansChanged();
+}
+
+void GridModel::copyTableRows() {
+    if (!table_)
+        return;
+    const std::shared_ptr<const CellTable> table = std::exchange(table_, nullptr);
+    rows_.reserve(table->rowCount());
+    for (qsizetype row = 0; row < table->rowCount(); ++row)
+        rows_.append(packed(table->row(row)));
+}
+
 void GridModel::appendRow(const QStringList& row) {
+    copyTableRows();
     const int at = static_cast<int>(rows_.size());
     beginInsertRows({}, at, at);
     rows_.append(packed(row));
-    colours_.append(QList<QColor>());
     endInsertRows();
 }
 
 void GridModel::removeDataRow(int row) {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rowCount())
         return;
+    copyTableRows();
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
-    colours_.removeAt(row);
+    if (row < colours_.size())
+        colours_.removeAt(row);
     endRemoveRows();
     // Merged cells move with their rows: a span below the removed row moves up, a span over
     // it loses that row, and a span left with a single cell is no merge any more.
@@ -104,21 +127,26 @@ void GridModel::clearRows() {
 }
 
 QString GridModel::text(int row, int column) const {
-    if (row < 0 || row >= rows_.size() || column < 0)
+    if (row < 0 || row >= rowCount() || column < 0)
         return {};
+    if (table_)
+        return table_->text(row, column);
     const auto [begin, end] = cellRange(rows_[row], column);
     return begin < 0 ? QString() : rows_[row].mid(begin, end - begin);
 }
 
 QStringList GridModel::row(int row) const {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rowCount())
         return {};
+    if (table_)
+        return table_->row(row);
     return rows_[row].split(cellSeparator);
 }
 
 void GridModel::setText(int row, int column, const QString& text) {
-    if (row < 0 || row >= rows_.size() || column < 0)
+    if (row < 0 || row >= rowCount() || column < 0)
         return;
+    copyTableRows();
     QStringList cells = this->row(row);
     while (cells.size() <= column)
         cells.append(QString());
@@ -138,8 +166,10 @@ void GridModel::setForeground(int row, int column, const QColor& colour) {
 }
 
 void GridModel::setRowForeground(int row, int first, int last, const QColor& colour) {
-    if (row < 0 || row >= rows_.size() || first < 0 || last < first)
+    if (row < 0 || row >= rowCount() || first < 0 || last < first)
         return;
+    if (colours_.size() <= row)
+        colours_.resize(row + 1);
     QList<QColor>& cells = colours_[row];
     if (cells.size() <= last)
         cells.resize(last + 1);
@@ -154,14 +184,14 @@ void GridModel::setColumnAlignment(int column, Qt::Alignment alignment) {
     if (alignments_.size() <= column)
         alignments_.resize(column + 1, defaultAlignment_);
     alignments_[column] = alignment;
-    if (!rows_.isEmpty())
+    if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
 void GridModel::setAllAlignment(Qt::Alignment alignment) {
     defaultAlignment_ = alignment;
     alignments_.fill(alignment);
-    if (!rows_.isEmpty())
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                          {Qt::TextAlignmentRole});
 }
@@ -191,7 +221,9 @@ void GridModel::addSpan(const Span& span) {
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(table_ ? table_->rowCount() : rows_.size());
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {

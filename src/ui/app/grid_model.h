@@ -5,10 +5,15 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
+class CellTable;
+
 // The one row model behind every list: texts per cell, an optional text colour per cell,
 // alignment per column and merged cells. A row is kept as one text with its cells between
 // separators, so a list of a hundred thousand rows fills from one result set with one
-// allocation per row, not an item object (or even a string) per cell.
+// allocation per row, not an item object (or even a string) per cell. The longest lists
+// give a table that formats its cells only when they are drawn.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,6 +31,9 @@ public:
 
     // Replaces all data rows at once.
     void setRows(QList<QStringList> rows);
+    // Shows the table's rows, asking it for a cell's text when the cell is drawn. Changing a
+    // row afterwards copies the texts into the model first.
+    void setTable(std::shared_ptr<const CellTable> table);
     void appendRow(const QStringList& row);
     void removeDataRow(int row);
     void clearRows();
@@ -61,9 +69,12 @@ signals:
     void cellEdited(int row, int column);
 
 private:
+    void copyTableRows();
+
     QStringList headers_;
-    QList<QString> rows_;          // cells joined by cellSeparator
-    QList<QList<QColor>> colours_; // per row; empty where the row has no colours
+    QList<QString> rows_;                    // cells joined by cellSeparator
+    std::shared_ptr<const CellTable> table_; // the rows instead of rows_ when set
+    QList<QList<QColor>> colours_; // per row up to the last coloured one; empty where none
     QList<Qt::Alignment> alignments_;
     Qt::Alignment defaultAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QList<Span> spans_;

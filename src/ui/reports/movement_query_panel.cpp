@@ -342,7 +342,7 @@ void MovementQueryPanel::show(MovementQuery::Result result, const QString& summa
                       MovementQuery::defaultWidths());
     for (const int column : MovementQuery::moneyColumns())
         list_->grid().setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    list_->grid().setRows(result_.rows);
+    list_->grid().setTable(result_.lines);
     summary_->setText(summary);
 }
 
@@ -418,7 +418,7 @@ void MovementQueryPanel::invoiceChosen(int index) {
 }
 
 void MovementQueryPanel::printReport() {
-    const bool hasRows = description_ && !result_.rows.isEmpty();
+    const bool hasRows = description_ && result_.size() > 0;
     ReportPreview::printList(
         prompt_, app_.session, Right::PrintQueryReport, MovementReport::printWording(), hasRows,
         MovementReport::nothingToPrint(),
@@ -430,7 +430,7 @@ void MovementQueryPanel::printReport() {
 }
 
 void MovementQueryPanel::exportReport() {
-    const bool hasRows = description_ && !result_.rows.isEmpty();
+    const bool hasRows = description_ && result_.size() > 0;
     const MovementReport::Description d = description_.value_or(MovementReport::Description{});
     const QString shortName = app_.control.organisationShortName;
     ReportExport::exportSheet(prompt_, app_.session, Right::PrintQueryReport,

@@ -117,10 +117,9 @@ void MovementQueryTest::timeRanges() {
     Store store(data);
     const auto result = MovementQuery::byConditions(data.db(), stockIn(Periods::Kind(kind)));
     QCOMPARE(result.total, total);
-    QCOMPARE(result.rows.size(), result.movementIds.size());
     // Date order, running number from 1.
-    for (int i = 0; i < result.rows.size(); ++i)
-        QCOMPARE(result.rows[i][0], QString::number(i + 1));
+    for (qsizetype i = 0; i < result.size(); ++i)
+        QCOMPARE(result.lines->text(i, 0), QString::number(i + 1));
 }
 
 void MovementQueryTest::lastMonthInJanuary() {
@@ -134,7 +133,7 @@ void MovementQueryTest::lastMonthInJanuary() {
     c.period = Periods::custom({2015, 5, 31}, {2015, 6, 1});
     QCOMPARE(MovementQuery::byConditions(data.db(), c).total, 6.0);
     c.period = Periods::custom({2015, 6, 1}, {2015, 5, 31});
-    QCOMPARE(MovementQuery::byConditions(data.db(), c).rows.size(), 0);
+    QCOMPARE(MovementQuery::byConditions(data.db(), c).size(), 0);
 }
 
 void MovementQueryTest::filters_data() {
@@ -182,8 +181,8 @@ void MovementQueryTest::rowCells() {
                               {"2015-06-30"}));
     auto today = stockIn(Periods::Kind::Today);
     auto result = MovementQuery::byConditions(data.db(), today);
-    QCOMPARE(result.rows.size(), 1);
-    const QStringList row = result.rows.first();
+    QCOMPARE(result.size(), 1);
+    const QStringList row = result.lines->row(0);
     QCOMPARE(row.size(), 18);
     QCOMPARE(row[1], QStringLiteral("2015年6月30日"));
     QCOMPARE(row[2], QStringLiteral("葡萄糖"));
@@ -198,9 +197,9 @@ void MovementQueryTest::rowCells() {
 
     today.kind = MovementKind::StockOut;
     result = MovementQuery::byConditions(data.db(), today);
-    QCOMPARE(result.rows.size(), 1);
-    QCOMPARE(result.rows[0][17], QStringLiteral("张三")); // stock-out: the receiver
-    QCOMPARE(result.rows[0][13], QString());              // no such supplier: empty cell
+    QCOMPARE(result.size(), 1);
+    QCOMPARE(result.lines->text(0, 17), QStringLiteral("张三")); // stock-out: the receiver
+    QCOMPARE(result.lines->text(0, 13), QString());              // no such supplier: empty cell
 }
 
 void MovementQueryTest::linesOfDeletedReagentsDropOut() {
@@ -210,7 +209,7 @@ void MovementQueryTest::linesOfDeletedReagentsDropOut() {
     QVERIFY(data.db().execute("DELETE FROM 厂商 WHERE 厂商ID = ?", {store.makerB}));
     const auto result = MovementQuery::byConditions(data.db(), stockIn(Periods::Kind::All));
     QCOMPARE(result.total, 47.0);
-    QCOMPARE(result.rows.first()[5], QString()); // its manufacturer is gone
+    QCOMPARE(result.lines->text(0, 5), QString()); // its manufacturer is gone
 }
 
 void MovementQueryTest::numberInvoiceAndReason() {
@@ -294,7 +293,7 @@ void MovementQueryTest::reagentFilterList() {
 
 void MovementQueryTest::summaries() {
     MovementQuery::Result result;
-    result.rows = {{}, {}};
+    result.lines = std::make_shared<TextTable>(QList<QStringList>(2), 18);
     result.total = 1234.5;
     QCOMPARE(MovementQuery::conditionsSummary("〖2015年6月〗入库", result),
              QStringLiteral("  〖2015年6月〗入库试剂记录共：2条，合计金额：￥1,234.50"));

@@ -90,7 +90,7 @@ void TestReportMovement::reportOfOneRow() {
     QStringList row;
     for (int c = 0; c < 18; ++c)
         row.append(u"c%1"_s.arg(c));
-    result.rows = {row};
+    result.lines = std::make_shared<TextTable>(QList<QStringList>{row}, 18);
     result.total = 1234.5;
     Description d;
     d.kind = MovementKind::Scrap;

@@ -208,9 +208,11 @@ void TestReportOutput::exportWritesOpensOrFails() {
 }
 
 void TestReportOutput::pdfHasThePagesOfTheReport() {
-    MovementQuery::Result result;
+    QList<QStringList> rows;
     for (int i = 1; i <= 60; ++i)
-        result.rows.append(QStringList(18, QString::number(i)));
+        rows.append(QStringList(18, QString::number(i)));
+    MovementQuery::Result result;
+    result.lines = std::make_shared<TextTable>(rows, 18);
     const ReportTable table = MovementReport::build({}, result, u"检验科"_s, QDate(2015, 6, 30));
     const qsizetype pages = ReportPages::paginate(table).size();
     QVERIFY(pages > 1);
@@ -250,7 +252,8 @@ void TestReportOutput::longReportAsksBeforeItsPreview() {
     QFETCH(int, answer);
     QFETCH(int, shown);
     MovementQuery::Result result;
-    result.rows = QList<QStringList>(rows, QStringList(18, u"1"_s));
+    result.lines =
+        std::make_shared<TextTable>(QList<QStringList>(rows, QStringList(18, u"1"_s)), 18);
     const ReportTable table = MovementReport::build({}, result, {}, QDate(2015, 6, 30));
     prompt_.answers.enqueue(MessageAnswer(answer));
     ReportPreview::show(prompt_, table, nullptr);

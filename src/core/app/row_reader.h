@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class ReagentDatabase;
+struct sqlite3_stmt;
+
+// Steps through the rows of one statement and reads their columns as they are stored: texts
+// as UTF-8 bytes, numbers as numbers, with no QVariant or QString per cell. The lists that
+// can hold hundreds of thousands of lines read this way; on SQLite it costs a quarter of a
+// QSqlQuery, whose driver converts every column of every row before it is asked for.
+// Values reach the statement bound, as with ReagentDatabase::run, and the database's
+// refusal after a failed transaction start holds here too.
+class RowReader {
+public:
+    RowReader(ReagentDatabase& db, const QString& sql, const QVariantList& values = {});
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    // The statement ran; false when it could not be prepared or run (the database's
+    // lastError() says why).
+    bool isActive() const { return active_; }
+    // Moves to the next row; false after the last one, or when stepping failed (then
+    // isActive() turns false).
+    bool next();
+
+    // A text column of the current row (NULL reads as empty), valid until next().
+    QByteArrayView text(int column);
+    double real(int column);
+    qint64 integer(int column);
+
+private:
+    void fail(const QString& error);
+
+    ReagentDatabase& db_;
+    bool active_ = false;
+    sqlite3_stmt* statement_ = nullptr;
+    // Engines without a native reader go through Qt's driver; the text of the column last
+    // read is kept here so its bytes stay valid as the native ones do.
+    std::unique_ptr<QSqlQuery> query_;
+    QList<QByteArray> texts_;
+};
