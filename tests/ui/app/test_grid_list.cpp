@@ -1,3 +1,4 @@
+#include "core/app/cell_table.h"
 #include "test_data.h"
 #include "ui/app/grid_list.h"
 
@@ -13,6 +14,7 @@ private slots:
     void cellsCarryColourAndAlignment();
     void spansMoveWithRemovedRows();
     void cellsKeepTheirTexts();
+    void tableRowsCanBeChangedLikeOwnRows();
 };
 
 namespace {
@@ -113,6 +115,31 @@ void GridListTest::cellsKeepTheirTexts() {
     grid.setText(2, 1, "白蛋白");
     QCOMPARE(grid.row(2), (QStringList{"3", "白蛋白", "9"}));
     QCOMPARE(grid.index(2, 1).data().toString(), QString("白蛋白"));
+}
+
+void GridListTest::tableRowsCanBeChangedLikeOwnRows() {
+    GridList list("高级表格_测试");
+    list.setColumns(headers);
+    GridModel& grid = list.grid();
+    grid.setRows({{"旧", "", ""}});
+    grid.setRowForeground(0, 0, 2, Qt::red);
+    grid.setTable(std::make_shared<TextTable>(
+        QList<QStringList>{{"1", "总蛋白", "7"}, {"2", "白蛋白", "8"}, {"3", "葡萄糖", "9"}}, 3));
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.index(1, 1).data().toString(), QString("白蛋白"));
+    // The former rows' colours went with them.
+    QVERIFY(!grid.index(0, 0).data(Qt::ForegroundRole).isValid());
+
+    grid.setRowForeground(2, 0, 2, Qt::blue);
+    grid.removeDataRow(0);
+    grid.setText(0, 1, "前白蛋白");
+    grid.appendRow({"4", "尿素", "10"});
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.row(0), (QStringList{"2", "前白蛋白", "8"}));
+    QCOMPARE(grid.row(1), (QStringList{"3", "葡萄糖", "9"}));
+    QCOMPARE(grid.row(2), (QStringList{"4", "尿素", "10"}));
+    QCOMPARE(grid.index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    QVERIFY(!grid.index(2, 2).data(Qt::ForegroundRole).isValid());
 }
 
 QTEST_MAIN(GridListTest)
