@@ -7,12 +7,14 @@
 #include "ui/app/widget_prompt.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -23,18 +25,15 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLOWEN_VERSION));
 }
 
-// A font with Chinese glyphs, so no text ever shows as boxes.
+// A font with Chinese glyphs, so no text ever shows as boxes. The families are a list the
+// font system goes down when the first text is drawn: asking whether each one exists
+// beforehand would load the whole font database before anything is on screen.
 void chooseFont(QApplication& application) {
-    for (const QString& family :
-         {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-          QStringLiteral("Microsoft YaHei")}) {
-        if (QFontDatabase::hasFamily(family)) {
-            QFont font(family);
-            font.setPointSize(10);
-            application.setFont(font);
-            return;
-        }
-    }
+    QFont font = application.font();
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Microsoft YaHei")});
+    font.setPointSize(10);
+    application.setFont(font);
 }
 
 QIcon programIcon() {
@@ -43,6 +42,31 @@ QIcon programIcon() {
         icon.addFile(QStringLiteral(":/icons/%1/marlowen.png").arg(size), QSize(size, size));
     return icon;
 }
+
+// Runs work once, right after the window has been painted for the first time: what the
+// window does not need can wait until it is on screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> work)
+        : QObject(&window), work_(std::move(work)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                work_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
 
 QStringList argumentList(int argc, char* argv[]) {
     QStringList arguments;
@@ -76,7 +100,6 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     nameApplication();
-    QApplication::setWindowIcon(programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
     chooseFont(application);
 
@@ -106,6 +129,10 @@ int main(int argc, char* argv[]) {
                          [] { QApplication::exit(0); });
         mainWindow->show();
     });
+    // Reading the icon's images loads every image format plugin: ten milliseconds the login
+    // window need not wait for. The frameless login window shows no icon of its own; the
+    // task bar takes it a moment later, and every later window has it from the start.
+    new AfterFirstPaint(login, [] { QApplication::setWindowIcon(programIcon()); });
     login.show();
     return application.exec();
 }
