@@ -231,9 +231,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption jsonOption(QStringLiteral("json"),
                                         QStringLiteral("Write the results to this JSON file."),
                                         QStringLiteral("FILE"));
-    const QCommandLineOption onlyOption(QStringLiteral("only"),
-                                        QStringLiteral("Only views whose name contains TEXT."),
-                                        QStringLiteral("TEXT"));
+    const QCommandLineOption onlyOption(
+        QStringLiteral("only"), QStringLiteral("Only views whose area or name contains TEXT."),
+        QStringLiteral("TEXT"));
     const QCommandLineOption noStartup(QStringLiteral("no-startup"),
                                        QStringLiteral("Skip the start-up measurement."));
     const QCommandLineOption generatorOption(
@@ -280,22 +280,18 @@ int main(int argc, char* argv[]) {
         rows.append(startupRow(parser.value(dataDir), runs));
     }
     for (const ViewEntry& view : allViews()) {
-        if (parser.isSet(onlyOption) && !view.name.contains(parser.value(onlyOption)))
+        if (parser.isSet(onlyOption) && !view.area.contains(parser.value(onlyOption)) &&
+            !view.name.contains(parser.value(onlyOption)))
             continue;
         Row row;
         row.area = view.area;
         row.name = view.name;
-        if (!view.make) {
-            row.status = QStringLiteral("not built yet");
-            rows.append(row);
-            continue;
-        }
         err << view.name << " …" << Qt::endl;
         std::unique_ptr<ViewBench> bench = view.make(context);
         // The first fill warms the caches and records the statements; it is not timed.
         StatementTrace::start();
         bench->fill();
-        const QStringList statements = StatementTrace::stop();
+        const QStringList statements = bench->bareStatements(StatementTrace::stop());
         bench->reset();
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {

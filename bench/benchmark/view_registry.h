@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,18 +19,25 @@ struct BenchContext {
 };
 
 // One measured view. fill() is what the user waits for and is timed; reset() puts the view
-// back between fills and is not.
+// back between fills and is not. The sqlite3 shell times the view's bare statements beside
+// it: by default those its first fill ran.
 class ViewBench {
 public:
     virtual ~ViewBench() = default;
     virtual void fill() = 0;
     virtual void reset() {}
+    virtual QStringList bareStatements(const QStringList& ranByFill) const { return ranByFill; }
 };
+
+// Set by a window factory (a QStringList) when the fill works on rows read beforehand and
+// runs no statement of its own, e.g. an export of the list on screen: the view is then
+// compared with the statements that read those rows.
+inline constexpr char bareStatementsProperty[] = "bareStatements";
 
 struct ViewEntry {
     QString area;
     QString name;
-    // Sets the view up (not timed); empty while the view's code does not exist yet.
+    // Sets the view up (not timed).
     std::function<std::unique_ptr<ViewBench>(BenchContext&)> make;
 };
 
@@ -42,8 +50,5 @@ ViewEntry openWindow(const QString& area, const QString& name, WindowFactory cre
 // reset runs `reset` (both with the window).
 ViewEntry onWindow(const QString& area, const QString& name, WindowFactory create,
                    WindowAction action, WindowAction reset = {});
-// A view whose window or page is still to be written.
-ViewEntry notBuiltYet(const QString& area, const QString& name);
-
 // Every view, in the order of the result table.
 QList<ViewEntry> allViews();

@@ -1,29 +1,42 @@
 #include "benchmark/view_registry.h"
 
+#include "benchmark/statement_trace.h"
 #include "core/app/app_context.h"
+#include "core/app/formats.h"
 #include "core/app/reagent_database.h"
+#include "core/reports/movement_report.h"
+#include "core/reports/spreadsheet_export.h"
 #include "ui/alerts/statistics_window.h"
 #include "ui/alerts/warning_window.h"
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
 #include "ui/masterdata/reagent_editor.h"
+#include "ui/purchasing/purchase_page.h"
+#include "ui/reports/movement_query_panel.h"
 #include "ui/reports/query_page.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/scrap_page.h"
 #include "ui/stock/stock_in_page.h"
 #include "ui/stock/stock_out_page.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -65,6 +78,10 @@ public:
             reset_(*window_);
         QCoreApplication::processEvents();
     }
+    QStringList bareStatements(const QStringList& ranByFill) const override {
+        const QVariant named = window_->property(bareStatementsProperty);
+        return named.isValid() ? named.toStringList() : ranByFill;
+    }
 
 private:
     std::unique_ptr<QWidget> window_;
@@ -86,6 +103,15 @@ QTreeWidgetItem* treeEntry(QTreeWidget& tree, const QString& text) {
         if (root->child(i)->text(0) == text)
             return root->child(i);
     return root->child(root->childCount() - 1);
+}
+
+// The child of a tree's root whose key (Qt::UserRole) is given.
+QTreeWidgetItem* keyedEntry(QTreeWidget& tree, qint64 key) {
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->data(0, Qt::UserRole).toLongLong() == key)
+            return root->child(i);
+    qFatal("the tree has no entry of key %lld: update the benchmark's view", key);
 }
 
 QString utf8(const char* text) {
@@ -313,6 +339,123 @@ QList<ViewEntry> queryViews() {
     return views;
 }
 
+// The purchase page in its host, entered (suppliers in use and the order history listed) as
+// after a click on its label.
+WindowFactory purchasePage() {
+    return [](BenchContext& c) -> QWidget* {
+        auto* host = new PageHost(c);
+        auto* page = new PurchasePage(c.app, c.prompt, host->db(), host);
+        page->resize(host->size());
+        host->show();
+        page->setUp();
+        return host;
+    };
+}
+
+// A command of a context menu of the window, as the user clicks it.
+QAction& menuCommand(QWidget& window, const char* menu, const char* text) {
+    for (QAction* action : child<QMenu>(window, menu).actions())
+        if (action->text() == utf8(text))
+            return *action;
+    qFatal("the menu %s has no command %s: update the benchmark's view", menu, text);
+}
+
+QList<ViewEntry> purchaseViews() {
+    const QString area = utf8("采购");
+    return {
+        // The supplier menu's "生成本供应商所有试剂" for the supplier in use that moved the
+        // most reagents in the year before today (the command's window), chosen untimed: the
+        // longest list a generation gives. The other commands run the same statement and keep
+        // only the lines short of stock. Where today lies past the history's end (the
+        // generated one ends in mid-2026), the window holds only its last months.
+        onWindow(
+            area, utf8("采购生成 · 本供应商所有试剂"),
+            [](BenchContext& c) -> QWidget* {
+                QWidget* host = purchasePage()(c);
+                const qint64 busiest =
+                    static_cast<PageHost*>(host)
+                        ->db()
+                        .scalar(QStringLiteral(
+                                    "SELECT v.供应商ID FROM 试剂变动 v WHERE v.登记日期 >= ?"
+                                    " AND EXISTS (SELECT 1 FROM 供应商 s"
+                                    " WHERE s.供应商ID = v.供应商ID AND s.停用 = '使用中')"
+                                    " GROUP BY v.供应商ID"
+                                    " ORDER BY COUNT(DISTINCT v.试剂ID) DESC, v.供应商ID LIMIT 1"),
+                                {Format::sqlDate(c.app.clock.today().addYears(-1))})
+                        .toLongLong();
+                auto& suppliers = child<QTreeWidget>(*host, "树型框_生成采购订单");
+                suppliers.setCurrentItem(keyedEntry(suppliers, busiest));
+                return host;
+            },
+            [](QWidget& w) { menuCommand(w, "采购订单", "生成本供应商所有试剂").trigger(); }),
+        // The saved order with the most lines, chosen in the tree of the history tab (the
+        // tab chosen untimed); the reset chooses the tree's root, which opens nothing.
+        onWindow(
+            area, utf8("历史订单 · 打开一单"),
+            [](BenchContext& c) -> QWidget* {
+                QWidget* host = purchasePage()(c);
+                host->setProperty("largest",
+                                  static_cast<PageHost*>(host)->db().scalar(QStringLiteral(
+                                      "SELECT 订单表ID FROM 采购订单明细 GROUP BY 订单表ID"
+                                      " ORDER BY COUNT(*) DESC, 订单表ID LIMIT 1")));
+                child<QTabWidget>(*host, "高级选择夹_采购订单").setCurrentIndex(1);
+                return host;
+            },
+            [](QWidget& w) {
+                auto& history = child<QTreeWidget>(w, "树型框_采购历史订单");
+                history.setCurrentItem(keyedEntry(history, w.property("largest").toLongLong()));
+            },
+            [](QWidget& w) {
+                auto& history = child<QTreeWidget>(w, "树型框_采购历史订单");
+                history.setCurrentItem(history.topLevelItem(0));
+            }),
+    };
+}
+
+// The 导出Excel button of the movement query over a list of about 100,000 lines: the
+// stock-out lines of the last 401 days of the history (100,075 in the generated one),
+// queried once beforehand, untimed, as the user does before pressing it. The fill is what the
+// button does once its save dialog has a file name: the sheet of the rows the list holds, written
+// by the program's workbook writer to a new file in a temporary folder, events processed between
+// blocks of rows as the button's progress does (no dialog shown, the file not opened afterwards).
+// The export runs no statement, so the shell times the list's query instead: the ratio is what
+// writing the workbook costs beside reading its rows.
+ViewEntry listExport() {
+    const auto folder = std::make_shared<QTemporaryDir>();
+    const QString path = folder->filePath(QStringLiteral("出库查询.xlsx"));
+    return onWindow(
+        utf8("导出"), utf8("导出Excel · 100,000行"),
+        [](BenchContext& c) -> QWidget* {
+            QWidget* host = queryPage()(c);
+            child<QRadioButton>(*host, "单选框_出库查询").click();
+            const QDate last = host->property("lastDay").toDate();
+            child<QDateEdit>(*host, "日期框_起始时间").setDate(last.addDays(-400));
+            child<QDateEdit>(*host, "日期框_终止时间").setDate(last);
+            child<QRadioButton>(*host, "单选框_自定义时间").setChecked(true);
+            StatementTrace::start();
+            child<QPushButton>(*host, "按钮_确定查询").click();
+            host->setProperty(bareStatementsProperty, StatementTrace::stop());
+            host->setProperty("shortName", c.app.control.organisationShortName);
+            return host;
+        },
+        [folder, path](QWidget& w) {
+            const MovementQueryPanel& list = *w.findChild<MovementQueryPanel*>();
+            if (!list.description())
+                qFatal("the movement query listed nothing: update the benchmark's view");
+            const SpreadsheetExport::Sheet sheet = MovementReport::sheet(
+                *list.description(), list.result(), w.property("shortName").toString());
+            const SpreadsheetExport::Status status =
+                SpreadsheetExport::write(path, sheet, [](qsizetype, qsizetype) {
+                    QCoreApplication::processEvents();
+                    return true;
+                });
+            if (status != SpreadsheetExport::Status::Written)
+                qFatal("the workbook was not written to %s", qPrintable(path));
+        },
+        // Each export writes a new file, as to a name the user has just typed.
+        [path](QWidget&) { QFile::remove(path); });
+}
+
 } // namespace
 
 ViewEntry openWindow(const QString& area, const QString& name, WindowFactory create) {
@@ -326,10 +469,6 @@ ViewEntry onWindow(const QString& area, const QString& name, WindowFactory creat
     return {area, name, [=](BenchContext& context) -> std::unique_ptr<ViewBench> {
                 return std::make_unique<ActOnWindow>(create(context), action, reset);
             }};
-}
-
-ViewEntry notBuiltYet(const QString& area, const QString& name) {
-    return {area, name, {}};
 }
 
 QList<ViewEntry> allViews() {
@@ -489,15 +628,7 @@ QList<ViewEntry> allViews() {
                          [](BenchContext& c) { return new WarningWindow(c.app, c.prompt); }),
               openWindow(utf8("统计"), utf8("统计概览"),
                          [](BenchContext& c) { return new StatisticsWindow(c.app, c.prompt); })};
-
-    // Views of the issues still open: each issue replaces its line here by the measured
-    // view (openWindow / onWindow with its page and the action the user waits for).
-    const char* const pending[][2] = {
-        {"采购", "采购生成"},
-        {"采购", "历史订单 · 打开一单"},
-        {"导出", "导出Excel · 100,000行"},
-    };
-    for (const auto& view : pending)
-        views.append(notBuiltYet(utf8(view[0]), utf8(view[1])));
+    views += purchaseViews();
+    views.append(listExport());
     return views;
 }
