@@ -59,6 +59,11 @@ QDate fromSqlDate(const QVariant& stored) {
     return QDate::fromString(stored.toString().left(10), Qt::ISODate);
 }
 
+QDate fromSqlDate(QByteArrayView stored) {
+    return QDate::fromString(
+        QLatin1StringView(stored.first(std::min<qsizetype>(10, stored.size()))), Qt::ISODate);
+}
+
 QString money(double amount) {
     if (isZero(amount))
         amount = 0.0;
@@ -202,8 +207,8 @@ long long roundedCents(double amount) {
     const int integerDigits = magnitude >= 1 ? static_cast<int>(std::log10(magnitude)) + 1 : 1;
     const QString text = QString::number(magnitude, 'f', std::max(3, 15 - integerDigits));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
-    long long cents = text.left(point).toLongLong() * 100 +
-                      (text[point + 1].unicode() - '0') * 10 + (text[point + 2].unicode() - '0');
+    long long cents = text.left(point).toLongLong() * 100 + (text[point + 1].unicode() - '0') * 10 +
+                      (text[point + 2].unicode() - '0');
     if (text[point + 3].unicode() >= '5')
         ++cents;
     return cents;

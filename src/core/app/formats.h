@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -27,6 +28,8 @@ QString dateWithWeekday(const QDate& date);
 // ISO date as stored in the database (2015-04-07), and back.
 QString sqlDate(const QDate& date);
 QDate fromSqlDate(const QVariant& stored);
+// The same from the stored text itself, as a row reader gives it.
+QDate fromSqlDate(QByteArrayView stored);
 
 // 1,234.50: two decimals and thousands separators.
 QString money(double amount);

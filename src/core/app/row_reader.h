@@ -33,6 +33,8 @@ public:
 
     // A text column of the current row (NULL reads as empty), valid until next().
     QByteArrayView text(int column);
+    // The same as a QString, for lists short enough to keep their texts.
+    QString string(int column) { return QString::fromUtf8(text(column)); }
     double real(int column);
     qint64 integer(int column);
 

@@ -3,8 +3,6 @@
 #include "core/app/formats.h"
 #include "core/app/row_reader.h"
 
-#include <QDate>
-
 namespace {
 
 const QByteArrayView stockInFlag("1");
@@ -28,11 +26,6 @@ constexpr ColumnSource columnSources[] = {
     {Cell::Text, MovementLines::Number},       {Cell::Text, MovementLines::Invoice},
     {Cell::Text, MovementLines::StoragePlace}, {Cell::Text, MovementLines::Operator},
 };
-
-QDate storedDate(QByteArrayView text) {
-    return QDate::fromString(QString::fromLatin1(text.first(std::min<qsizetype>(10, text.size()))),
-                             Qt::ISODate);
-}
 
 } // namespace
 
@@ -63,7 +56,7 @@ QString MovementLines::text(qsizetype row, int column) const {
     case Cell::Text:
         return pool_.text(line.pooled[column]);
     case Cell::Date:
-        return Format::dateText(storedDate(pool_.bytes(line.pooled[column])));
+        return Format::dateText(Format::fromSqlDate(pool_.bytes(line.pooled[column])));
     case Cell::Quantity:
         return Format::plainNumber(line.quantity);
     case Cell::Price:

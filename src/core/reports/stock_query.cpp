@@ -3,6 +3,7 @@
 #include "core/app/formats.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 #include "core/masterdata/base_lists.h"
 #include "core/stock/expiry.h"
 #include "core/stock/stock_limits.h"
@@ -59,26 +60,28 @@ struct Condition {
     QVariantList values;
 };
 
-Result readLots(QSqlQuery&& q, View view, const QDate& today, int reminderDays) {
+Result readLots(RowReader&& row, View view, const QDate& today, int reminderDays) {
     Result result;
-    QHash<QString, QString> dates;
-    while (q.next()) {
-        const QVariant storedExpiry = q.value(LotExpiry);
-        const QDate expiry = Format::fromSqlDate(storedExpiry);
-        auto date = dates.find(storedExpiry.toString());
-        if (date == dates.end())
-            date = dates.insert(storedExpiry.toString(), Format::dateText(expiry));
-        const double quantity = q.value(LotQuantity).toDouble();
-        const double price = q.value(LotPrice).toDouble();
+    // Expiry dates repeat from lot to lot: each distinct one is read and formatted once.
+    QHash<QByteArray, std::pair<QDate, QString>> dates;
+    while (row.next()) {
+        const QByteArrayView stored = row.text(LotExpiry);
+        auto date = dates.find(stored.toByteArray());
+        if (date == dates.end()) {
+            const QDate expiry = Format::fromSqlDate(stored);
+            date = dates.insert(stored.toByteArray(), {expiry, Format::dateText(expiry)});
+        }
+        const QDate expiry = date->first;
+        const double quantity = row.real(LotQuantity);
+        const double price = row.real(LotPrice);
         result.total += quantity * price;
-        const auto text = [&q](int field) {
-            return q.value(field).toString();
-        };
-        result.rows.append({QString::number(result.rows.size() + 1), text(LotName),
-                            text(LotSpecification), text(LotBatch), *date, text(LotManufacturer),
-                            text(LotGroup), Format::plainNumber(quantity), Format::money(price),
-                            text(LotUnit), QStringLiteral("￥") + Format::money(quantity * price),
-                            text(LotPlace), text(LotApproval), text(LotSupplier)});
+        result.rows.append(
+            {QString::number(result.rows.size() + 1), row.string(LotName),
+             row.string(LotSpecification), row.string(LotBatch), date->second,
+             row.string(LotManufacturer), row.string(LotGroup), Format::plainNumber(quantity),
+             Format::money(price), row.string(LotUnit),
+             QStringLiteral("￥") + Format::money(quantity * price), row.string(LotPlace),
+             row.string(LotApproval), row.string(LotSupplier)});
         RowColour colour = RowColour::Plain;
         if (view == View::NearExpiry)
             colour = RowColour::Blue;
@@ -97,24 +100,24 @@ Result lots(ReagentDatabase& db, View view, const Condition& condition, const QD
             int reminderDays) {
     const QString where =
         condition.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
-    return readLots(db.run(lotsSql + where + lotsOrder, condition.values), view, today,
+    return readLots(RowReader(db, lotsSql + where + lotsOrder, condition.values), view, today,
                     reminderDays);
 }
 
 Result zeroStock(ReagentDatabase& db) {
     Result result;
-    QSqlQuery q =
-        db.run(QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
-                              " COALESCE(m.名称, ''), COALESCE(r.单位, ''), COALESCE(r.组别, ''),"
-                              " COALESCE(r.批准文号, '') FROM 试剂信息表 r") +
-               manufacturerJoin +
-               QStringLiteral(" WHERE r.停用 = '1' AND NOT EXISTS"
-                              " (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
-               reagentOrder);
-    while (q.next()) {
-        result.rows.append({QString::number(result.rows.size() + 1), q.value(0).toString(),
-                            q.value(1).toString(), q.value(2).toString(), QStringLiteral("0"),
-                            q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    RowReader row(
+        db, QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
+                           " COALESCE(m.名称, ''), COALESCE(r.单位, ''), COALESCE(r.组别, ''),"
+                           " COALESCE(r.批准文号, '') FROM 试剂信息表 r") +
+                manufacturerJoin +
+                QStringLiteral(" WHERE r.停用 = '1' AND NOT EXISTS"
+                               " (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
+                reagentOrder);
+    while (row.next()) {
+        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
+                            row.string(2), QStringLiteral("0"), row.string(3), row.string(4),
+                            row.string(5)});
         result.colours.append(RowColour::Plain);
     }
     return result;
@@ -126,13 +129,12 @@ Result outsideLimits(ReagentDatabase& db, View view) {
         below ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
               : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限"));
     Result result;
-    QSqlQuery q = db.run(limitSql + condition + reagentOrder);
-    while (q.next()) {
-        const double limit = q.value(below ? 6 : 7).toDouble();
-        result.rows.append({QString::number(result.rows.size() + 1), q.value(0).toString(),
-                            q.value(1).toString(), q.value(2).toString(),
-                            Format::plainNumber(q.value(3).toDouble()), q.value(4).toString(),
-                            q.value(5).toString(), Format::plainNumber(limit)});
+    RowReader row(db, limitSql + condition + reagentOrder);
+    while (row.next()) {
+        const double limit = row.real(below ? 6 : 7);
+        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
+                            row.string(2), Format::plainNumber(row.real(3)), row.string(4),
+                            row.string(5), Format::plainNumber(limit)});
         result.colours.append(RowColour::Red);
     }
     return result;

@@ -101,11 +101,9 @@ void WarningWindow::showCategory(QTreeWidgetItem* item) {
         model.setRows(std::move(list.rows));
         model.setAllAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (category == Category::Expired) {
-            for (int row = 0; row < rows; ++row)
-                model.setRowForeground(row, 1, 10, QColor(255, 0, 0));
+            model.setRowsForeground(QList<QColor>(rows, QColor(255, 0, 0)), 1, 10);
         } else if (category == Category::NearExpiry) {
-            for (int row = 0; row < rows; ++row)
-                model.setRowForeground(row, 1, 10, QColor(0, 0, 255));
+            model.setRowsForeground(QList<QColor>(rows, QColor(0, 0, 255)), 1, 10);
             model.setAllAlignment(Qt::AlignCenter);
         } else {
             model.setAllAlignment(Qt::AlignCenter);

@@ -178,6 +178,24 @@ void GridModel::setRowForeground(int row, int first, int last, const QColor& col
     emit dataChanged(index(row, first), index(row, last), {Qt::ForegroundRole});
 }
 
+void GridModel::setRowsForeground(const QList<QColor>& rowColours, int first, int last) {
+    if (first < 0 || last < first || rowCount() == 0)
+        return;
+    const qsizetype rows = std::min<qsizetype>(rowColours.size(), rowCount());
+    if (colours_.size() < rows)
+        colours_.resize(rows);
+    for (qsizetype row = 0; row < rows; ++row) {
+        if (!rowColours[row].isValid() && colours_[row].isEmpty())
+            continue;
+        QList<QColor>& cells = colours_[row];
+        if (cells.size() <= last)
+            cells.resize(last + 1);
+        for (int c = first; c <= last; ++c)
+            cells[c] = rowColours[row];
+    }
+    emit dataChanged(index(0, first), index(rowCount() - 1, last), {Qt::ForegroundRole});
+}
+
 void GridModel::setColumnAlignment(int column, Qt::Alignment alignment) {
     if (column < 0)
         return;

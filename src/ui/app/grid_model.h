@@ -46,6 +46,9 @@ public:
     void setForeground(int row, int column, const QColor& colour);
     // Colours columns first..last of a row; an invalid colour restores the default.
     void setRowForeground(int row, int first, int last, const QColor& colour);
+    // The same for every row at once, a colour per row (invalid where the row keeps the
+    // default): one change for the view to redraw, not one per row.
+    void setRowsForeground(const QList<QColor>& rowColours, int first, int last);
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
     void setAllAlignment(Qt::Alignment alignment);

@@ -534,9 +534,11 @@ void ReagentEditor::showReagents(const QList<Reagent>& reagents) {
     for (const Reagent& r : reagents)
         rows.append(rowTexts(static_cast<int>(rows.size()) + 1, r));
     grid.setRows(std::move(rows));
-    for (int row = 0; row < reagents.size(); ++row)
-        if (!reagents[row].inUse())
-            colourRow(row, false);
+    QList<QColor> colours;
+    colours.reserve(reagents.size());
+    for (const Reagent& r : reagents)
+        colours.append(r.inUse() ? QColor() : QColor(Qt::red));
+    grid.setRowsForeground(colours, CodeColumn, UpperColumn);
     showSummary();
     if (grid.rowCount() > 0)
         list_->selectRow(0);

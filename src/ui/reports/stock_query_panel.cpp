@@ -182,10 +182,11 @@ void StockQueryPanel::runView(View view, const StockQuery::Choice& child) {
         for (const int column : StockQuery::moneyColumns())
             grid.setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     grid.setRows(result_.rows);
-    const int last = grid.columnCount() - 1;
-    for (int row = 0; row < result_.colours.size(); ++row)
-        if (result_.colours[row] != StockQuery::RowColour::Plain)
-            grid.setRowForeground(row, 1, last, colourOf(result_.colours[row]));
+    QList<QColor> colours;
+    colours.reserve(result_.colours.size());
+    for (const StockQuery::RowColour colour : result_.colours)
+        colours.append(colourOf(colour));
+    grid.setRowsForeground(colours, 1, grid.columnCount() - 1);
     summary_->setText(StockQuery::summary(view, child.text, result_));
 }
 

@@ -156,8 +156,8 @@ void LotPage::showLots(QList<Lots::Lot> lots, const QColor& colour) {
     GridModel& grid = lotList_->grid();
     grid.setRows(std::move(rows));
     if (colour.isValid())
-        for (int row = 0; row < grid.rowCount(); ++row)
-            grid.setRowForeground(row, Lots::firstColouredColumn, Lots::lastColouredColumn, colour);
+        grid.setRowsForeground(QList<QColor>(grid.rowCount(), colour), Lots::firstColouredColumn,
+                               Lots::lastColouredColumn);
     lotList_->selectRow(-1);
 }
 

@@ -131,10 +131,12 @@ void StockOutPage::loadReceipt() {
         lots.append(line.lot);
     showLots(std::move(lots));
     // Lines already drawn on show in red: a batch of this receipt would be refused.
-    for (int row = 0; row < lines.size(); ++row)
-        if (lines[row].drawnLines > 0)
-            lotList_->grid().setRowForeground(row, Lots::firstColouredColumn,
-                                              Lots::lastColouredColumn, QColor(255, 0, 0));
+    QList<QColor> colours;
+    colours.reserve(lines.size());
+    for (const BatchStockOut::ReceiptLine& line : lines)
+        colours.append(line.drawnLines > 0 ? QColor(255, 0, 0) : QColor());
+    lotList_->grid().setRowsForeground(colours, Lots::firstColouredColumn,
+                                       Lots::lastColouredColumn);
     QToolTip::showText(QCursor::pos(),
                        QStringLiteral("表格中红色文本显示的试剂是已有部分或全部出库或报损！"),
                        this);

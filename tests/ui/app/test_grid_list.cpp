@@ -76,6 +76,16 @@ void GridListTest::cellsCarryColourAndAlignment() {
     QCOMPARE(list.currentRow(), 1);
     list.grid().removeDataRow(0);
     QCOMPARE(list.grid().text(0, 1), QString("白蛋白"));
+
+    // Colours for all rows at once: an invalid one gives a row back its default.
+    list.grid().setRows({{"1", "a", "x"}, {"2", "b", "y"}, {"3", "c", "z"}});
+    list.grid().setRowForeground(1, 0, 2, Qt::red);
+    list.grid().setRowsForeground({Qt::blue, QColor(), Qt::green}, 1, 2);
+    QCOMPARE(list.grid().foreground(0, 2), QColor(Qt::blue));
+    QVERIFY(!list.grid().foreground(0, 0).isValid());
+    QCOMPARE(list.grid().foreground(1, 0), QColor(Qt::red));
+    QVERIFY(!list.grid().foreground(1, 1).isValid());
+    QCOMPARE(list.grid().foreground(2, 1), QColor(Qt::green));
 }
 
 void GridListTest::spansMoveWithRemovedRows() {
