@@ -3,6 +3,7 @@
 #include "core/app/formats.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -263,10 +264,10 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
     // Read before the lines: a forward-only result must not be interrupted by another
     // statement on the same connection.
     const Info info = reagentInfo(db, reagent);
-    QSqlQuery q = db.run(sql + linesOrder, values);
+    RowReader line(db, sql + linesOrder, values);
     // A busy reagent has tens of thousands of lines on a few thousand days at a few prices:
     // each distinct date and line figure is formatted once.
-    QHash<QString, QString> dates;
+    QHash<QByteArray, QString> dates;
     QHash<double, QString> figures;
     const auto figure = [&figures](double value) -> const QString& {
         auto it = figures.find(value);
@@ -275,24 +276,25 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
         return *it;
     };
     int n = 0;
-    while (q.next()) {
-        const QString flag = q.value(Flag).toString();
-        const double quantity = q.value(Quantity).toDouble();
-        const double price = q.value(Price).toDouble();
+    while (line.next()) {
+        const QString flag = line.string(Flag);
+        const double quantity = line.real(Quantity);
+        const double price = line.real(Price);
         if (n == 0)
             ledger.info = info;
         QStringList row(columnCount);
         row[0] = QString::number(++n);
-        const QVariant stored = q.value(Date);
-        auto date = dates.find(stored.toString());
+        const QByteArray stored = line.text(Date).toByteArray();
+        auto date = dates.find(stored);
         if (date == dates.end())
-            date = dates.insert(stored.toString(), Format::dateText(Format::fromSqlDate(stored)));
+            date =
+                dates.insert(stored, Format::dateText(Format::fromSqlDate(QByteArrayView(stored))));
         row[1] = *date;
         row[2] = kindWord(flag);
-        row[3] = q.value(Number).toString();
+        row[3] = line.string(Number);
         row[4] = ledger.info.name;
-        row[5] = q.value(Supplier).toString();
-        row[18] = q.value(Operator).toString();
+        row[5] = line.string(Supplier);
+        row[18] = line.string(Operator);
         if (Sum* sum = accounts.of(flag)) {
             const int column = kindColumn(flag);
             row[column] = figure(quantity);
