@@ -307,10 +307,12 @@ int main(int argc, char* argv[]) {
         row.sql = statements;
         const ShellTiming::Result bare = ShellTiming::measure(
             shell, app.dataDirectory.databasePath(), statements, std::max(3, runs / 2 + 1));
-        if (bare.ok) {
+        // A view that runs no statement has nothing to be compared with (the shell's time of
+        // an empty script is only its own noise).
+        if (bare.ok && !statements.isEmpty()) {
             row.bareMs = bare.milliseconds;
             row.repetitions = bare.repetitions;
-        } else {
+        } else if (!bare.ok) {
             row.note = bare.error;
         }
         if (!prompt.messages.isEmpty())
