@@ -3,6 +3,7 @@
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
+#include "core/app/row_reader.h"
 #include "core/app/transaction.h"
 #include "core/stock/audit_log.h"
 #include "core/stock/expiry.h"
@@ -52,28 +53,29 @@ QString text(const QString& value) {
 } // namespace
 
 QList<ReceiptLine> receiptLines(ReagentDatabase& db, const QString& receiptNumber) {
-    QSqlQuery q =
-        db.run(QStringLiteral(
-                   "SELECT v.变动ID, v.试剂ID, COALESCE(v.批号, ''), v.有效期, COALESCE(v.数量, 0),"
-                   " COALESCE(v.单价, 0), COALESCE(v.存放地点, ''), COALESCE(v.供应商ID, 0),"
-                   " COALESCE(r.试剂名称, ''), COALESCE(r.拼音代码, ''), COALESCE(r.规格, ''),"
-                   " COALESCE(r.单位, ''), COALESCE(r.组别, ''), COALESCE(r.批准文号, ''),"
-                   " COALESCE(r.厂商ID, ''), COALESCE(m.名称, ''),"
-                   " (SELECT COUNT(*) FROM 试剂变动 d WHERE d.入库ID = v.变动ID"
-                   " AND d.变动标志 <> '1'),"
-                   " (SELECT COALESCE(SUM(d.数量), 0) FROM 试剂变动 d WHERE d.入库ID = v.变动ID"
-                   " AND d.变动标志 <> '1')"
-                   " FROM 试剂变动 v LEFT JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID"
-                   " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
-                   " WHERE v.单号 = ? AND v.变动标志 = '1' ORDER BY v.变动ID"),
-               {receiptNumber});
+    RowReader row(
+        db,
+        QStringLiteral(
+            "SELECT v.变动ID, v.试剂ID, COALESCE(v.批号, ''), v.有效期, COALESCE(v.数量, 0),"
+            " COALESCE(v.单价, 0), COALESCE(v.存放地点, ''), COALESCE(v.供应商ID, 0),"
+            " COALESCE(r.试剂名称, ''), COALESCE(r.拼音代码, ''), COALESCE(r.规格, ''),"
+            " COALESCE(r.单位, ''), COALESCE(r.组别, ''), COALESCE(r.批准文号, ''),"
+            " COALESCE(r.厂商ID, ''), COALESCE(m.名称, ''),"
+            " (SELECT COUNT(*) FROM 试剂变动 d WHERE d.入库ID = v.变动ID"
+            " AND d.变动标志 <> '1'),"
+            " (SELECT COALESCE(SUM(d.数量), 0) FROM 试剂变动 d WHERE d.入库ID = v.变动ID"
+            " AND d.变动标志 <> '1')"
+            " FROM 试剂变动 v LEFT JOIN 试剂信息表 r ON r.试剂ID = v.试剂ID"
+            " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID"
+            " WHERE v.单号 = ? AND v.变动标志 = '1' ORDER BY v.变动ID"),
+        {receiptNumber});
     QList<ReceiptLine> lines;
-    while (q.next()) {
+    while (row.next()) {
         ReceiptLine line;
-        line.lot = Lots::lotAt(q);
-        line.drawnLines = q.value(16).toInt();
+        line.lot = Lots::lotAt(row);
+        line.drawnLines = static_cast<int>(row.integer(16));
         // What remains of the receipt: the received quantity less every line drawn on it.
-        line.lot.quantity = q.value(4).toDouble() - q.value(17).toDouble();
+        line.lot.quantity = row.real(4) - row.real(17);
         lines.append(line);
     }
     return lines;

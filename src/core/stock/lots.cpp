@@ -3,9 +3,9 @@
 #include "core/app/formats.h"
 #include "core/app/like_pattern.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 #include "core/stock/expiry.h"
 
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +32,16 @@ const QString byExpiry =
 // No laboratory plans a century ahead, and the date stays a valid date.
 constexpr int mostDays = 36500;
 
-QList<Lot> read(QSqlQuery&& q) {
+QList<Lot> read(RowReader&& row) {
     QList<Lot> lots;
-    while (q.next())
-        lots.append(lotAt(q));
+    while (row.next())
+        lots.append(lotAt(row));
     return lots;
 }
 
 QList<Lot> where(ReagentDatabase& db, const Expiry::Condition& condition) {
-    return read(db.run(lotColumns + QStringLiteral(" WHERE ") + condition.sql + byExpiry,
-                       condition.values));
+    return read(RowReader(db, lotColumns + QStringLiteral(" WHERE ") + condition.sql + byExpiry,
+                          condition.values));
 }
 
 } // namespace
@@ -80,34 +80,35 @@ QStringList cells(const Lot& lot, int number) {
             lot.manufacturerId};
 }
 
-Lot lotAt(const QSqlQuery& q) {
+Lot lotAt(RowReader& row) {
     Lot lot;
-    lot.lotId = q.value(0).toLongLong();
-    lot.reagentId = q.value(1).toLongLong();
-    lot.batch = q.value(2).toString();
-    lot.expiry = Format::fromSqlDate(q.value(3));
-    lot.quantity = q.value(4).toDouble();
-    lot.price = q.value(5).toDouble();
-    lot.storagePlace = q.value(6).toString();
-    lot.supplierId = q.value(7).toLongLong();
-    lot.name = q.value(8).toString();
-    lot.pinyinCode = q.value(9).toString();
-    lot.specification = q.value(10).toString();
-    lot.unit = q.value(11).toString();
-    lot.group = q.value(12).toString();
-    lot.approvalNumber = q.value(13).toString();
-    lot.manufacturerId = q.value(14).toString();
-    lot.manufacturerName = q.value(15).toString();
+    lot.lotId = row.integer(0);
+    lot.reagentId = row.integer(1);
+    lot.batch = row.string(2);
+    lot.expiry = Format::fromSqlDate(row.text(3));
+    lot.quantity = row.real(4);
+    lot.price = row.real(5);
+    lot.storagePlace = row.string(6);
+    lot.supplierId = row.integer(7);
+    lot.name = row.string(8);
+    lot.pinyinCode = row.string(9);
+    lot.specification = row.string(10);
+    lot.unit = row.string(11);
+    lot.group = row.string(12);
+    lot.approvalNumber = row.string(13);
+    lot.manufacturerId = row.string(14);
+    lot.manufacturerName = row.string(15);
     return lot;
 }
 
 QList<Lot> search(ReagentDatabase& db, const QString& pinyinText) {
     if (pinyinText.isEmpty())
-        return read(db.run(lotColumns + byReagent));
-    return read(db.run(lotColumns + QStringLiteral(" WHERE ") +
-                           LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')")) +
-                           byReagent,
-                       {LikePattern::contains(pinyinText)}));
+        return read(RowReader(db, lotColumns + byReagent));
+    return read(RowReader(db,
+                          lotColumns + QStringLiteral(" WHERE ") +
+                              LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')")) +
+                              byReagent,
+                          {LikePattern::contains(pinyinText)}));
 }
 
 QList<Lot> nearExpiry(ReagentDatabase& db, const QDate& today, int days) {
@@ -120,8 +121,8 @@ QList<Lot> expired(ReagentDatabase& db, const QDate& today) {
 }
 
 std::optional<Lot> find(ReagentDatabase& db, qint64 lotId) {
-    QList<Lot> found =
-        read(db.run(lotColumns + QStringLiteral(" WHERE l.入库ID = ? ORDER BY l.库存ID"), {lotId}));
+    QList<Lot> found = read(RowReader(
+        db, lotColumns + QStringLiteral(" WHERE l.入库ID = ? ORDER BY l.库存ID"), {lotId}));
     if (found.isEmpty())
         return std::nullopt;
     return found.first();

@@ -10,8 +10,8 @@
 
 #include <optional>
 
-class QSqlQuery;
 class ReagentDatabase;
+class RowReader;
 
 // The stock lots the stock-out and scrap pages offer: one row of 库存表 with its reagent's
 // catalogue entry and manufacturer, read by one joined query.
@@ -52,7 +52,7 @@ QList<Lot> search(ReagentDatabase& db, const QString& pinyinText);
 // The lot of the current row of a statement whose first sixteen columns are those of a lot
 // list: key, reagent, batch, expiry, quantity, price, place, supplier, then the reagent's
 // name, pinyin code, specification, unit, group, approval number, manufacturer key and name.
-Lot lotAt(const QSqlQuery& q);
+Lot lotAt(RowReader& row);
 // Lots that expire within `days` days from today (today included), and lots already
 // expired; by expiry date. The one expiry rule of core/stock/expiry.h decides both.
 QList<Lot> nearExpiry(ReagentDatabase& db, const QDate& today, int days);

@@ -3,11 +3,11 @@
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
+#include "core/app/row_reader.h"
 #include "core/stock/expiry.h"
 #include "core/stock/lot_draw.h"
 #include "core/stock/stock_in.h"
 
-#include <QSqlQuery>
 
 namespace StockOut {
 
@@ -82,10 +82,10 @@ Result commit(ReagentDatabase& db, const UserSession& session, const Request& r,
 
 QStringList receiptNumbers(ReagentDatabase& db) {
     QStringList numbers;
-    QSqlQuery q = db.run(QStringLiteral("SELECT DISTINCT COALESCE(单号, '') FROM 试剂变动"
-                                        " WHERE 变动标志 = '1' ORDER BY 1 DESC"));
-    while (q.next())
-        numbers.append(q.value(0).toString());
+    RowReader row(db, QStringLiteral("SELECT DISTINCT COALESCE(单号, '') FROM 试剂变动"
+                                     " WHERE 变动标志 = '1' ORDER BY 1 DESC"));
+    while (row.next())
+        numbers.append(row.string(0));
     return numbers;
 }
 
