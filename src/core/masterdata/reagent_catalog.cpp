@@ -4,6 +4,7 @@
 #include "core/app/like_pattern.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 #include "core/app/transaction.h"
 #include "core/masterdata/base_lists.h"
 #include "core/masterdata/unused_row_removal.h"
@@ -21,21 +22,21 @@ const QString reagentColumns = QStringLiteral(
     " r.条形码, r.停用, r.下限, r.上限, m.名称 FROM 试剂信息表 r"
     " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
 
-Reagent readReagent(const QSqlQuery& q) {
+Reagent readReagent(RowReader& row) {
     Reagent r;
-    r.id = q.value(0).toLongLong();
-    r.name = q.value(1).toString();
-    r.pinyinCode = q.value(2).toString();
-    r.specification = q.value(3).toString();
-    r.unit = q.value(4).toString();
-    r.group = q.value(5).toString();
-    r.manufacturerId = q.value(6).toString();
-    r.approvalNumber = q.value(7).toString();
-    r.barCode = q.value(8).toString();
-    r.state = q.value(9).toString();
-    r.lowerLimit = q.value(10).toDouble();
-    r.upperLimit = q.value(11).toDouble();
-    r.manufacturerName = q.value(12).toString();
+    r.id = row.integer(0);
+    r.name = row.string(1);
+    r.pinyinCode = row.string(2);
+    r.specification = row.string(3);
+    r.unit = row.string(4);
+    r.group = row.string(5);
+    r.manufacturerId = row.string(6);
+    r.approvalNumber = row.string(7);
+    r.barCode = row.string(8);
+    r.state = row.string(9);
+    r.lowerLimit = row.real(10);
+    r.upperLimit = row.real(11);
+    r.manufacturerName = row.string(12);
     return r;
 }
 
@@ -168,16 +169,16 @@ QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter) {
     sql += QStringLiteral(" ORDER BY r.停用 DESC, r.拼音代码 ASC");
 
     QList<Reagent> result;
-    QSqlQuery q = db.run(sql, values);
-    while (q.next())
-        result.append(readReagent(q));
+    RowReader row(db, sql, values);
+    while (row.next())
+        result.append(readReagent(row));
     return result;
 }
 
 std::optional<Reagent> reagent(ReagentDatabase& db, qint64 id) {
-    QSqlQuery q = db.run(reagentColumns + QStringLiteral(" WHERE r.试剂ID = ?"), {id});
-    if (q.next())
-        return readReagent(q);
+    RowReader row(db, reagentColumns + QStringLiteral(" WHERE r.试剂ID = ?"), {id});
+    if (row.next())
+        return readReagent(row);
     return std::nullopt;
 }
 

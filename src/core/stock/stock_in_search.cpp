@@ -3,6 +3,7 @@
 #include "core/app/formats.h"
 #include "core/app/like_pattern.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 #include "core/masterdata/base_lists.h"
 #include "core/masterdata/reagent_catalog.h"
 
@@ -27,13 +28,11 @@ const QString receivedFromSupplier =
     QStringLiteral("r.试剂ID IN (SELECT v.试剂ID FROM 试剂变动 v WHERE v.变动标志 = '1'"
                    " AND v.供应商ID = ? AND v.登记日期 >= ? AND v.登记日期 < ?)");
 
-QList<Reagent> read(QSqlQuery&& q) {
+QList<Reagent> read(RowReader&& row) {
     QList<Reagent> result;
-    while (q.next())
-        result.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                       q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
-                       q.value(9).toString()});
+    while (row.next())
+        result.append({row.integer(0), row.string(1), row.string(2), row.string(3), row.string(4),
+                       row.string(5), row.string(6), row.string(7), row.string(8), row.string(9)});
     return result;
 }
 
@@ -125,7 +124,7 @@ QList<Reagent> search(ReagentDatabase& db, const QString& text, SearchClass sear
         values.append(*restriction.supplierId);
         values.append(lastYear(today));
     }
-    return read(db.run(sql + reagentOrder, values));
+    return read(RowReader(db, sql + reagentOrder, values));
 }
 
 std::optional<int> exactMatch(const QList<Reagent>& reagents, SearchClass searchClass,
@@ -138,20 +137,21 @@ std::optional<int> exactMatch(const QList<Reagent>& reagents, SearchClass search
 }
 
 QList<Reagent> all(ReagentDatabase& db) {
-    return read(db.run(reagentColumns + reagentOrder));
+    return read(RowReader(db, reagentColumns + reagentOrder));
 }
 
 QList<Reagent> ofGroup(ReagentDatabase& db, const QString& group) {
-    return read(
-        db.run(reagentColumns + QStringLiteral(" WHERE COALESCE(r.组别, '') = ?") + reagentOrder,
-               {group}));
+    return read(RowReader(
+        db, reagentColumns + QStringLiteral(" WHERE COALESCE(r.组别, '') = ?") + reagentOrder,
+        {group}));
 }
 
 QList<Reagent> fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today) {
     QVariantList values{supplierId};
     values.append(lastYear(today));
-    return read(db.run(
-        reagentColumns + QStringLiteral(" WHERE ") + receivedFromSupplier + reagentOrder, values));
+    return read(RowReader(
+        db, reagentColumns + QStringLiteral(" WHERE ") + receivedFromSupplier + reagentOrder,
+        values));
 }
 
 QStringList groups(ReagentDatabase& db) {
