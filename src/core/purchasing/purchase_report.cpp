@@ -37,7 +37,7 @@ SpreadsheetExport::Sheet sheet(const QList<PurchaseOrders::Line>& lines, const Q
     s.title = title(shortName);
     s.name = s.title;
     s.headers = headers();
-    s.rows = lines;
+    s.setRows(lines);
     return s;
 }
 

@@ -78,9 +78,11 @@ SpreadsheetExport::Sheet sheet(MovementKind kind, const QString& shortName, cons
     s.title = title(shortName, kind, number);
     s.name = s.title;
     s.headers = ListReport::pick(headers, columns);
-    s.rows.reserve(rows.size());
+    QList<QStringList> picked;
+    picked.reserve(rows.size());
     for (const QStringList& row : rows)
-        s.rows.append(ListReport::pick(row, columns));
+        picked.append(ListReport::pick(row, columns));
+    s.setRows(std::move(picked));
     return s;
 }
 

@@ -96,9 +96,7 @@ SpreadsheetExport::Sheet sheet(const Description& d, const MovementQuery::Result
     s.name = name + QStringLiteral("〖") + period + QStringLiteral("〗");
     s.title = name + QStringLiteral("—查询时段〖") + period + QStringLiteral("〗");
     s.headers = MovementQuery::headers(d.kind);
-    s.rows.reserve(result.size());
-    for (qsizetype row = 0; row < result.size(); ++row)
-        s.rows.append(result.lines->row(row));
+    s.rows = result.lines;
     return s;
 }
 

@@ -149,8 +149,15 @@ Message tooManyRowsMessage(qsizetype rows) {
             MessageIcon::Exclamation, Titles::friendlyFullWidth};
 }
 
+void Sheet::setRows(QList<QStringList> texts) {
+    int columns = 0;
+    for (const QStringList& row : texts)
+        columns = std::max(columns, static_cast<int>(row.size()));
+    rows = std::make_shared<TextTable>(std::move(texts), columns);
+}
+
 Status write(const QString& path, const Sheet& sheet, const Progress& progress) {
-    const qsizetype total = sheet.rows.size();
+    const qsizetype total = sheet.rows->rowCount();
     if (total + 2 > maxRows)
         return Status::TooManyRows;
     const int columns = static_cast<int>(sheet.headers.size());
@@ -175,9 +182,8 @@ Status write(const QString& path, const Sheet& sheet, const Progress& progress) 
     for (int c = 0; c < columns; ++c)
         writeText(ws, 1, lxw_col_t(c), sheet.headers[c], cell);
     for (qsizetype r = 0; r < total; ++r) {
-        const QStringList& cells = sheet.rows[r];
         for (int c = 0; c < columns; ++c)
-            writeText(ws, lxw_row_t(r + 2), lxw_col_t(c), cells.value(c), cell);
+            writeText(ws, lxw_row_t(r + 2), lxw_col_t(c), sheet.rows->text(r, c), cell);
         if (progress && (r + 1) % progressStep == 0 && !progress(r + 1, total)) {
             workbook.discard();
             return Status::Cancelled;

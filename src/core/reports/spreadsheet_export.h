@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/cell_table.h"
 #include "core/app/message.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class ReportTable;
 
@@ -22,7 +24,12 @@ struct Sheet {
     QString name; // the worksheet's name as wanted; cut and cleaned by sheetName()
     QString title;
     QStringList headers;
-    QList<QStringList> rows;
+    // The rows, shared with the list they come from: a long list's cells are formatted as
+    // they are written, never all at once. Nobody changes a table once it is made, so a
+    // later query of the page does not reach an export under way.
+    std::shared_ptr<const CellTable> rows = std::make_shared<TextTable>(QList<QStringList>(), 0);
+
+    void setRows(QList<QStringList> texts);
 };
 
 // Called between rows with the rows written and the rows in all; false cancels.

@@ -43,7 +43,7 @@ SpreadsheetExport::Sheet sheet(StockQuery::View view, const QString& childText,
     s.title = title(shortName, view, childText);
     s.name = s.title;
     s.headers = StockQuery::headers(view);
-    s.rows = result.rows;
+    s.setRows(result.rows);
     return s;
 }
 

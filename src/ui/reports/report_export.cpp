@@ -99,12 +99,12 @@ bool exportSheet(Prompt& prompt, const UserSession& session, Right right, const 
                  const Message& success, QWidget* parent) {
     if (!requireRight(prompt, session, right, wording))
         return false;
-    if (sheet.rows.isEmpty()) {
+    if (sheet.rows->rowCount() == 0) {
         prompt.show(nothing);
         return false;
     }
     return run(
-        prompt, sheet.name, sheet.rows.size() + 2,
+        prompt, sheet.name, sheet.rows->rowCount() + 2,
         [&](const QString& path, const SpreadsheetExport::Progress& progress) {
             return SpreadsheetExport::write(path, sheet, progress);
         },

@@ -83,7 +83,7 @@ void TestSpreadsheetExport::listWorkbookAsASpreadsheetReadsIt() {
         sheet.headers.append(u"列%1"_s.arg(c));
     QStringList row(18, u"1,234.50"_s);
     row[2].clear(); // an empty cell still gets its border
-    sheet.rows = {row, QStringList(18, u"007"_s)};
+    sheet.setRows({row, QStringList(18, u"007"_s)});
     const QString path = dir.filePath(u"导出.xlsx"_s);
     QCOMPARE(SpreadsheetExport::write(path, sheet), SpreadsheetExport::Status::Written);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"导出.xlsx"_s});
@@ -137,7 +137,7 @@ void TestSpreadsheetExport::failedOrCancelledWriteLeavesTheOldFile() {
     }
     SpreadsheetExport::Sheet sheet;
     sheet.headers = {u"a"_s};
-    sheet.rows = QList<QStringList>(3000, {u"1"_s});
+    sheet.setRows(QList<QStringList>(3000, {u"1"_s}));
     QCOMPARE(SpreadsheetExport::write(path, sheet, [](qsizetype, qsizetype) { return false; }),
              SpreadsheetExport::Status::Cancelled);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"旧.xlsx"_s});
@@ -152,7 +152,7 @@ void TestSpreadsheetExport::tooManyRowsRefusedBeforeWriting() {
     QTemporaryDir dir;
     SpreadsheetExport::Sheet sheet;
     sheet.headers = {u"a"_s};
-    sheet.rows = QList<QStringList>(SpreadsheetExport::maxRows - 1);
+    sheet.setRows(QList<QStringList>(SpreadsheetExport::maxRows - 1));
     const QString path = dir.filePath(u"大.xlsx"_s);
     QCOMPARE(SpreadsheetExport::write(path, sheet), SpreadsheetExport::Status::TooManyRows);
     QVERIFY(!QFile::exists(path));
