@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
 #include "core/stock/audit_log.h"
+#include "ui/app/date_box.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 
@@ -13,17 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit* dateBox(const QString& name, const QDate& date) {
-    auto* box = new QDateEdit(date);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
-} // namespace
+namespace {} // namespace
 
 struct AuditLogWindow::State {
     AppContext& app;
@@ -43,8 +34,9 @@ AuditLogWindow::AuditLogWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     s_->db = app.openDatabase(objectName());
     const QDate today = app.clock.today();
     // The month so far: the changes someone asks about are usually recent.
-    s_->from = dateBox(QStringLiteral("日期框_开始"), QDate(today.year(), today.month(), 1));
-    s_->to = dateBox(QStringLiteral("日期框_结束"), today);
+    s_->from =
+        makeDateBox(nullptr, QStringLiteral("日期框_开始"), QDate(today.year(), today.month(), 1));
+    s_->to = makeDateBox(nullptr, QStringLiteral("日期框_结束"), today);
     s_->filter = new QLineEdit;
     s_->filter->setObjectName(QStringLiteral("编辑框_检索"));
     s_->filter->setPlaceholderText(QStringLiteral("操作员、试剂名称或拼音代码"));

@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
 #include "core/reports/ledger_report.h"
+#include "ui/app/date_box.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
@@ -61,14 +62,6 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     return b;
 }
 
-QDateEdit* dateBox(const QString& name, const QDate& date, QWidget* parent) {
-    auto* box = new QDateEdit(date, parent);
-    box->setObjectName(name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    return box;
-}
-
 } // namespace
 
 GeneralLedgerPanel::GeneralLedgerPanel(AppContext& app, Prompt& prompt, ReagentDatabase& db,
@@ -87,9 +80,9 @@ void GeneralLedgerPanel::build() {
     auto* form = new QFormLayout(periodBox);
     form->setContentsMargins(6, 4, 6, 6);
     const QDate today = app_.clock.today();
-    start_ = dateBox(QStringLiteral("日期框_起始时间_总账"), QDate(today.year(), today.month(), 1),
-                     periodBox);
-    end_ = dateBox(QStringLiteral("日期框_终止时间_总账"), today, periodBox);
+    start_ = makeDateBox(periodBox, QStringLiteral("日期框_起始时间_总账"),
+                         QDate(today.year(), today.month(), 1));
+    end_ = makeDateBox(periodBox, QStringLiteral("日期框_终止时间_总账"), today);
     group_ = new QComboBox(periodBox);
     group_->setObjectName(QStringLiteral("组合框_总账查询"));
     form->addRow(QStringLiteral("开始时间"), start_);

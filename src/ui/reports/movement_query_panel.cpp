@@ -2,6 +2,7 @@
 
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
+#include "ui/app/date_box.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
@@ -135,15 +136,8 @@ void MovementQueryPanel::build() {
     periods_[1].first->setChecked(true);
     grid->addWidget(periodBox, 0, 0, 1, 2);
 
-    start_ = new QDateEdit(conditions);
-    start_->setObjectName(QStringLiteral("日期框_起始时间"));
-    end_ = new QDateEdit(conditions);
-    end_->setObjectName(QStringLiteral("日期框_终止时间"));
-    for (QDateEdit* box : {start_, end_}) {
-        box->setCalendarPopup(true);
-        box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-        box->setDate(app_.clock.today());
-    }
+    start_ = makeDateBox(conditions, QStringLiteral("日期框_起始时间"), app_.clock.today());
+    end_ = makeDateBox(conditions, QStringLiteral("日期框_终止时间"), app_.clock.today());
     grid->addWidget(new QLabel(QStringLiteral("起始"), conditions), 1, 0);
     grid->addWidget(start_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("终止"), conditions), 2, 0);

@@ -6,6 +6,7 @@
 #include "core/masterdata/base_lists.h"
 #include "core/stock/line_correction.h"
 #include "core/stock/scrap.h"
+#include "ui/app/date_box.h"
 #include "ui/app/prompt.h"
 
 #include <QComboBox>
@@ -49,8 +50,7 @@ QString chosen(const QComboBox* box) {
 }
 
 QDateEdit* dateBox(const QString& name, const QDate& date, bool editable) {
-    auto* box = named(new QDateEdit, name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    QDateEdit* box = makeDateBox(nullptr, name, {});
     box->setCalendarPopup(editable);
     box->setMinimumDate(QDate(1900, 1, 1));
     // A line without a date shows an empty box and keeps no date.
@@ -161,19 +161,8 @@ void MovementEditWindow::buildStockIn() {
     fillTexts(s_->place, BaseLists::texts(*s_->db, placesList), v.place);
     form->addRow(QStringLiteral("存放地点："), s_->place);
 
-    auto* save =
-        named(new QPushButton(QStringLiteral("确定修改")), QStringLiteral("超级按钮_确定修改"));
-    auto* cancel =
-        named(new QPushButton(QStringLiteral("取消退出")), QStringLiteral("超级按钮_取消退出"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(frame);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &MovementEditWindow::saveStockIn);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    finishPanel(frame, form, QStringLiteral("超级按钮_确定修改"),
+                QStringLiteral("超级按钮_取消退出"), &MovementEditWindow::saveStockIn);
 }
 
 void MovementEditWindow::buildIssue() {
@@ -210,19 +199,24 @@ void MovementEditWindow::buildIssue() {
     reasonLabel->setVisible(scrap);
     s_->reason->setVisible(scrap);
 
-    auto* save = named(new QPushButton(QStringLiteral("确定修改")),
-                       QStringLiteral("超级按钮_确定修改出库或报损"));
-    auto* cancel =
-        named(new QPushButton(QStringLiteral("取消退出")), QStringLiteral("超级按钮_取消退出1"));
+    finishPanel(frame, form, QStringLiteral("超级按钮_确定修改出库或报损"),
+                QStringLiteral("超级按钮_取消退出1"), &MovementEditWindow::saveIssue);
+}
+
+void MovementEditWindow::finishPanel(QFrame* frame, QFormLayout* form, const QString& saveName,
+                                     const QString& cancelName,
+                                     void (MovementEditWindow::*save)()) {
+    auto* saveButton = named(new QPushButton(QStringLiteral("确定修改")), saveName);
+    auto* cancelButton = named(new QPushButton(QStringLiteral("取消退出")), cancelName);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(frame);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &MovementEditWindow::saveIssue);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton, &QPushButton::clicked, this, save);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void MovementEditWindow::saveStockIn() {

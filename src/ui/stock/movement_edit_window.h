@@ -8,6 +8,8 @@
 
 struct AppContext;
 class Prompt;
+class QFormLayout;
+class QFrame;
 
 // The window that corrects one recorded line: a receipt's batch, expiry, storage place,
 // invoice, supplier, quantity and price, or an issue's or write-off's department, person
@@ -28,6 +30,9 @@ signals:
 private:
     void buildStockIn();
     void buildIssue();
+    // Puts the form and its 确定修改 / 取消退出 buttons into the panel's frame.
+    void finishPanel(QFrame* frame, QFormLayout* form, const QString& saveName,
+                     const QString& cancelName, void (MovementEditWindow::*save)());
     void saveStockIn();
     void saveIssue();
 
