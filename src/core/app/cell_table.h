@@ -37,3 +37,28 @@ private:
     QList<QStringList> rows_;
     int columnCount_;
 };
+
+// The rows of a list of records, each cell made from its record when it is drawn: a list of
+// thousands of catalogue entries shows at once, without a row of texts built per entry. The
+// records are shared with whoever else holds the list, not copied.
+template <typename Record> class RecordTable : public CellTable {
+public:
+    // The text of a column of the record on a row (rows count from 0).
+    using CellText = QString (*)(const Record& record, qsizetype row, int column);
+
+    RecordTable(QList<Record> records, int columnCount, CellText cellText)
+        : records_(std::move(records)), columnCount_(columnCount), cellText_(cellText) {}
+
+    qsizetype rowCount() const override { return records_.size(); }
+    int columnCount() const override { return columnCount_; }
+    QString text(qsizetype row, int column) const override {
+        if (row < 0 || row >= records_.size() || column < 0 || column >= columnCount_)
+            return {};
+        return cellText_(records_[row], row, column);
+    }
+
+private:
+    QList<Record> records_;
+    int columnCount_;
+    CellText cellText_;
+};

@@ -1,6 +1,7 @@
 #include "ui/masterdata/reagent_editor.h"
 
 #include "core/app/app_context.h"
+#include "core/app/cell_table.h"
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "core/masterdata/pinyin_code.h"
@@ -60,20 +61,46 @@ enum Column {
     UpperColumn = 12,
 };
 
-QStringList rowTexts(int number, const Reagent& r) {
-    return {QString::number(number),
-            r.name,
-            r.pinyinCode,
-            r.specification,
-            r.unit,
-            r.group,
-            r.manufacturerName,
-            r.approvalNumber,
-            r.barCode,
-            r.inUse() ? inUseText : retiredText,
-            Format::plainNumber(r.lowerLimit),
-            QString::number(r.id),
-            Format::plainNumber(r.upperLimit)};
+constexpr int columnCount = 13;
+
+QString cellText(const Reagent& r, qsizetype row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return r.name;
+    case 2:
+        return r.pinyinCode;
+    case 3:
+        return r.specification;
+    case 4:
+        return r.unit;
+    case 5:
+        return r.group;
+    case 6:
+        return r.manufacturerName;
+    case 7:
+        return r.approvalNumber;
+    case 8:
+        return r.barCode;
+    case 9:
+        return r.inUse() ? inUseText : retiredText;
+    case 10:
+        return Format::plainNumber(r.lowerLimit);
+    case 11:
+        return QString::number(r.id);
+    case 12:
+        return Format::plainNumber(r.upperLimit);
+    default:
+        return {};
+    }
+}
+
+QStringList rowTexts(int row, const Reagent& r) {
+    QStringList cells;
+    for (int column = 0; column < columnCount; ++column)
+        cells.append(cellText(r, row, column));
+    return cells;
 }
 
 QString fieldStyle(QWidget* field, bool focused) {
@@ -529,11 +556,7 @@ void ReagentEditor::applyFilter() {
 
 void ReagentEditor::showReagents(const QList<Reagent>& reagents) {
     GridModel& grid = list_->grid();
-    QList<QStringList> rows;
-    rows.reserve(reagents.size());
-    for (const Reagent& r : reagents)
-        rows.append(rowTexts(static_cast<int>(rows.size()) + 1, r));
-    grid.setRows(std::move(rows));
+    grid.setTable(std::make_shared<RecordTable<Reagent>>(reagents, columnCount, &cellText));
     QList<QColor> colours;
     colours.reserve(reagents.size());
     for (const Reagent& r : reagents)
@@ -604,9 +627,16 @@ void ReagentEditor::clearFields() {
     selectText(state_, inUseText);
 }
 
+// Only the two fields whose colour changes get a new style sheet: restyling all twelve on
+// every row of the list the user walks through costs more than reading the row.
 void ReagentEditor::highlight(QWidget* field) {
-    for (QWidget* f : fields_)
-        f->setStyleSheet(fieldStyle(f, f == field));
+    if (field == highlighted_)
+        return;
+    if (highlighted_)
+        highlighted_->setStyleSheet(fieldStyle(highlighted_, false));
+    highlighted_ = field;
+    if (field)
+        field->setStyleSheet(fieldStyle(field, true));
 }
 
 void ReagentEditor::moveFocus(QWidget* from, int step) {
@@ -758,7 +788,7 @@ void ReagentEditor::addOrSave() {
     }
     GridModel& grid = list_->grid();
     const int row = grid.rowCount();
-    grid.appendRow(rowTexts(row + 1, *added));
+    grid.appendRow(rowTexts(row, *added));
     colourRow(row, added->inUse());
     showSummary();
     list_->selectRow(row);

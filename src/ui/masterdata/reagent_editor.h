@@ -100,4 +100,5 @@ private:
 
     QList<QWidget*> order_;  // Enter / arrow navigation, first to last
     QList<QWidget*> fields_; // every field that shows the focus colour
+    QWidget* highlighted_ = nullptr;
 };

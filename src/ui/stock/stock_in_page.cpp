@@ -1,6 +1,7 @@
 #include "ui/stock/stock_in_page.h"
 
 #include "core/app/app_context.h"
+#include "core/app/cell_table.h"
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "ui/app/grid_list.h"
@@ -40,18 +41,35 @@ const QString restrictionKey = QStringLiteral("开启");
 
 enum SearchColumn { CodeColumn = 1, NameColumn = 2 };
 
-QStringList rowTexts(int number, const Reagent& r) {
-    return {QString::number(number),
-            r.pinyinCode,
-            r.name,
-            r.specification,
-            r.unit,
-            r.group,
-            r.approvalNumber,
-            r.manufacturerName,
-            QString::number(r.id),
-            r.manufacturerId,
-            r.barCode};
+constexpr int columnCount = 11;
+
+QString cellText(const Reagent& r, qsizetype row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return r.pinyinCode;
+    case 2:
+        return r.name;
+    case 3:
+        return r.specification;
+    case 4:
+        return r.unit;
+    case 5:
+        return r.group;
+    case 6:
+        return r.approvalNumber;
+    case 7:
+        return r.manufacturerName;
+    case 8:
+        return QString::number(r.id);
+    case 9:
+        return r.manufacturerId;
+    case 10:
+        return r.barCode;
+    default:
+        return {};
+    }
 }
 
 bool isEnter(int key) {
@@ -253,12 +271,9 @@ void StockInPage::showReagents(QList<Reagent> reagents) {
     // A refilled list has no current row, and the reagent chosen before is no longer chosen.
     clearChoice();
     listed_ = std::move(reagents);
-    QList<QStringList> rows;
-    rows.reserve(listed_.size());
-    for (const Reagent& r : listed_)
-        rows.append(rowTexts(static_cast<int>(rows.size()) + 1, r));
     const QSignalBlocker blocker(searchList_);
-    searchList_->grid().setRows(std::move(rows));
+    searchList_->grid().setTable(
+        std::make_shared<RecordTable<Reagent>>(listed_, columnCount, &cellText));
     searchList_->selectRow(-1);
 }
 
