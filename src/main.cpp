@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTextStream>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -35,6 +37,18 @@ void chooseFont(QApplication& application) {
     font.setPointSize(10);
     application.setFont(font);
 }
+
+// Reading the system's fonts takes about ten milliseconds, and the login window's first text
+// field waits for it. The database is thread-safe, so another core reads it while this one
+// opens and checks the database; whichever needs it first waits for the other.
+class FontWarmUp {
+public:
+    FontWarmUp() : thread_([] { QFontDatabase::families(); }) {}
+    ~FontWarmUp() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
 
 QIcon programIcon() {
     QIcon icon;
@@ -102,6 +116,7 @@ int main(int argc, char* argv[]) {
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
     chooseFont(application);
+    std::optional<FontWarmUp> fontWarmUp(std::in_place);
 
     const DataDirectory directory(start->dataDir.isEmpty() ? DataDirectory::defaultRoot()
                                                            : start->dataDir);
@@ -122,6 +137,7 @@ int main(int argc, char* argv[]) {
     }
 
     LoginWindow login(app, prompt);
+    fontWarmUp.reset();
     std::unique_ptr<MainWindow> mainWindow;
     QObject::connect(&login, &LoginWindow::loggedIn, [&] {
         mainWindow = std::make_unique<MainWindow>(app, prompt);
