@@ -140,10 +140,10 @@ Result outsideLimits(ReagentDatabase& db, View view) {
     return result;
 }
 
-QList<Choice> choices(QSqlQuery&& q) {
+QList<Choice> choices(RowReader&& row) {
     QList<Choice> result;
-    while (q.next())
-        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+    while (row.next())
+        result.append({row.integer(0), row.string(1)});
     return result;
 }
 
@@ -275,10 +275,10 @@ std::optional<QString> requiredWording(View view) {
 QList<Choice> children(ReagentDatabase& db, View category) {
     switch (category) {
     case View::ByReagent:
-        return choices(db.run(QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '')"
-                                             " FROM 试剂信息表 r WHERE EXISTS (SELECT 1 FROM"
-                                             " 库存表 k WHERE k.试剂ID = r.试剂ID)") +
-                              reagentOrder));
+        return choices(RowReader(db, QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '')"
+                                                    " FROM 试剂信息表 r WHERE EXISTS (SELECT 1"
+                                                    " FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
+                                         reagentOrder));
     case View::ByGroup: {
         QList<Choice> result;
         for (const BaseListEntry& entry : BaseLists::entries(db, 3))
@@ -298,11 +298,12 @@ QList<Choice> children(ReagentDatabase& db, View category) {
         return result;
     }
     case View::BySupplier:
-        return choices(db.run(QStringLiteral("SELECT 供应商ID, COALESCE(名称, '') FROM 供应商"
-                                             " ORDER BY 拼音代码, 名称, 供应商ID")));
+        return choices(
+            RowReader(db, QStringLiteral("SELECT 供应商ID, COALESCE(名称, '') FROM 供应商"
+                                         " ORDER BY 拼音代码, 名称, 供应商ID")));
     case View::ByManufacturer:
-        return choices(db.run(QStringLiteral("SELECT 厂商ID, COALESCE(名称, '') FROM 厂商"
-                                             " ORDER BY 拼音代码, 名称, 厂商ID")));
+        return choices(RowReader(db, QStringLiteral("SELECT 厂商ID, COALESCE(名称, '') FROM 厂商"
+                                                    " ORDER BY 拼音代码, 名称, 厂商ID")));
     default:
         return {};
     }

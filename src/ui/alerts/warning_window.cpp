@@ -30,6 +30,7 @@ WarningWindow::WarningWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("树型框_警示信息"));
     tree_->setHeaderHidden(true);
+    tree_->setUniformRowHeights(true);
     tree_->setFixedWidth(190);
 
     hint_ = new QLabel(this);

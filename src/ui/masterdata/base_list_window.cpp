@@ -57,6 +57,7 @@ BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, int preselectedL
     s.tree = new QTreeWidget(this);
     s.tree->setObjectName(QStringLiteral("树型框_资料设置"));
     s.tree->setHeaderHidden(true);
+    s.tree->setUniformRowHeights(true);
     s.tree->setGeometry(10, 50, 170, 360);
 
     s.hint = new QLabel(this);

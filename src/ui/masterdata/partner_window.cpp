@@ -141,6 +141,7 @@ PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, 
     s.tree = new QTreeWidget(this);
     s.tree->setObjectName(QStringLiteral("树型框1"));
     s.tree->setHeaderHidden(true);
+    s.tree->setUniformRowHeights(true);
     s.tree->setGeometry(410, 52, 244, 300);
 
     auto* footer = new QLabel(QStringLiteral("最新版本：3.3版"), this);

@@ -184,6 +184,7 @@ void ReagentEditor::buildControls() {
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("树型框_试剂信息"));
     tree_->setHeaderHidden(true);
+    tree_->setUniformRowHeights(true);
     tree_->setFixedWidth(200);
 
     auto* stateFrame = new QFrame(this);

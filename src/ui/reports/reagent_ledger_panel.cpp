@@ -150,6 +150,7 @@ void ReagentLedgerPanel::build() {
     tree_ = new QTreeWidget(left);
     tree_->setObjectName(QStringLiteral("树型框_试剂台账"));
     tree_->setHeaderHidden(true);
+    tree_->setUniformRowHeights(true);
     tree_->setColumnCount(1);
 
     auto* infoBox = new QGroupBox(QStringLiteral("试剂基础信息"), left);

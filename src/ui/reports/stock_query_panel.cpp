@@ -1,6 +1,7 @@
 #include "ui/reports/stock_query_panel.h"
 
 #include "core/app/app_context.h"
+#include "core/app/cell_table.h"
 #include "core/app/reagent_database.h"
 #include "core/reports/stock_report.h"
 #include "ui/app/grid_list.h"
@@ -64,6 +65,7 @@ void StockQueryPanel::build() {
     tree_ = new QTreeWidget(left);
     tree_->setObjectName(QStringLiteral("树型框_库存查询"));
     tree_->setHeaderHidden(true);
+    tree_->setUniformRowHeights(true);
     auto* print = new QPushButton(QStringLiteral("打印报表"), left);
     print->setObjectName(QStringLiteral("超级按钮_打印库存报表"));
     auto* exportButton = new QPushButton(QStringLiteral("导出Excel"), left);
@@ -181,7 +183,8 @@ void StockQueryPanel::runView(View view, const StockQuery::Choice& child) {
     if (layout == StockQuery::Layout::Lots)
         for (const int column : StockQuery::moneyColumns())
             grid.setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    grid.setRows(result_.rows);
+    // The result keeps its rows for printing and export; the list shows the same rows.
+    grid.setTable(std::make_shared<TextTable>(result_.rows, grid.columnCount()));
     QList<QColor> colours;
     colours.reserve(result_.colours.size());
     for (const StockQuery::RowColour colour : result_.colours)

@@ -60,6 +60,7 @@ DocumentPanel::DocumentPanel(MovementKind kind, ReagentDatabase& db, const Setti
     tree_ = new QTreeWidget(treeFrame_);
     tree_->setObjectName(QStringLiteral("树型框_") + w + QStringLiteral("单号扩展"));
     tree_->setHeaderHidden(true);
+    tree_->setUniformRowHeights(true);
     auto* treeLayout = new QVBoxLayout(treeFrame_);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->setSpacing(2);
