@@ -41,6 +41,7 @@ Result read(ReagentDatabase& db, const QString& sql, const QVariantList& values)
     RowReader row(db, sql, values);
     while (row.next())
         result.total += lines->append(row);
+    result.ok = row.isActive();
     result.lines = std::move(lines);
     return result;
 }
@@ -213,6 +214,10 @@ QString conditionText(const Conditions& c) {
     if (c.reagent)
         text += c.reagent->text;
     return text + DocumentNumbers::kindWord(c.kind);
+}
+
+Message readFailure(const QString& error) {
+    return {QStringLiteral("读取出入库记录失败：") + error, MessageIcon::Stop, Titles::failure};
 }
 
 QString conditionsSummary(const QString& conditionText, const Result& result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/cell_table.h"
+#include "core/app/message.h"
 #include "core/reports/periods.h"
 #include "core/stock/document_numbers.h"
 
@@ -57,6 +58,9 @@ struct Result {
     // The 18 cells of each line, formatted when they are asked for.
     std::shared_ptr<const CellTable> lines = std::make_shared<TextTable>(QList<QStringList>(), 18);
     double total = 0; // quantity × unit price of every line, at full precision
+    // False when the statement could not run or stopped part-way (the database's lastError()
+    // says why): the lines are then missing, not an empty period.
+    bool ok = true;
     qsizetype size() const { return lines->rowCount(); }
 };
 
@@ -70,6 +74,8 @@ Result byReason(ReagentDatabase& db, const QString& reason);
 // "〖2015年6月〗由X提供的Y生产的生化Z入库": what the summary line and the report name.
 QString conditionText(const Conditions& conditions);
 QString conditionsSummary(const QString& conditionText, const Result& result);
+// What the user is told when the lines could not be read (a result that is not ok).
+Message readFailure(const QString& error);
 QString numberSummary(MovementKind kind, const QString& number, const Result& result);
 QString invoiceSummary(const QString& invoice, const Result& result);
 QString reasonSummary(const QString& reason, const Result& result);

@@ -1,6 +1,7 @@
 #include "core/reports/movement_report.h"
 
 #include "core/app/formats.h"
+#include "core/app/reagent_database.h"
 #include "core/reports/list_report.h"
 
 namespace MovementReport {
@@ -129,10 +130,16 @@ FileExport exportPeriod(ReagentDatabase& db, const QString& shortName, MovementK
     conditions.kind = kind;
     conditions.period = period;
     const MovementQuery::Result result = MovementQuery::byConditions(db, conditions);
+    FileExport done;
+    // A workbook of whatever lines were read before a failure would pass for the period's
+    // whole record.
+    if (!result.ok) {
+        done.message = MovementQuery::readFailure(db.lastError());
+        return done;
+    }
     Description d;
     d.kind = kind;
     d.period = period;
-    FileExport done;
     done.rows = result.size();
     done.status = SpreadsheetExport::write(path, sheet(d, result, shortName));
     switch (done.status) {

@@ -338,6 +338,8 @@ void MovementQueryPanel::show(MovementQuery::Result result, const QString& summa
         list_->grid().setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     list_->grid().setTable(result_.lines);
     summary_->setText(summary);
+    if (!result_.ok)
+        prompt_.show(MovementQuery::readFailure(db_.lastError()));
 }
 
 void MovementQueryPanel::runConditions() {

@@ -133,6 +133,17 @@ void TestReportMovement::exportPeriodWritesTheWorkbook() {
         data.root() + u"/没有的文件夹/x.xlsx"_s);
     QCOMPARE(failed.status, SpreadsheetExport::Status::Failed);
     QCOMPARE(failed.message.icon, MessageIcon::Stop);
+
+    // Lines that cannot be read are a failure, not an empty period: no workbook is written.
+    QVERIFY(db.run(u"ALTER TABLE 厂商 RENAME TO 旧厂商"_s).isActive());
+    const QString unread = data.root() + u"/读不出.xlsx"_s;
+    const MovementReport::FileExport refused = MovementReport::exportPeriod(
+        db, u"检验科"_s, MovementKind::StockIn, Periods::of(Periods::Kind::All, {}), unread);
+    QCOMPARE(refused.status, SpreadsheetExport::Status::Failed);
+    QVERIFY2(refused.message.text.startsWith(u"读取出入库记录失败："_s),
+             qPrintable(refused.message.text));
+    QCOMPARE(refused.message.icon, MessageIcon::Stop);
+    QVERIFY(!QFileInfo::exists(unread));
 }
 
 void TestReportMovement::documentDropsKeysAndTotalsItsAmounts() {

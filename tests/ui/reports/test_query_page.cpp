@@ -133,6 +133,15 @@ void TestQueryPage::conditionsQueryFillsListAndSummary() {
              u"  〖2015-6-30〗入库试剂记录共：2条，合计金额：￥2,469.00"_s);
     QCOMPARE(page_->movements()->mode(), MovementQueryPanel::Mode::Conditions);
     QVERIFY(prompt_.messages.isEmpty());
+
+    // Lines that cannot be read are said to be so, not shown as an empty period.
+    QVERIFY(data_->db().run(u"ALTER TABLE 厂商 RENAME TO 旧厂商"_s).isActive());
+    child<QPushButton>(u"按钮_确定查询"_s)->click();
+    QCOMPARE(grid->dataRowCount(), 0);
+    QCOMPARE(prompt_.messages.size(), 1);
+    QVERIFY2(prompt_.messages[0].text.startsWith(u"读取出入库记录失败："_s),
+             qPrintable(prompt_.messages[0].text));
+    QCOMPARE(prompt_.messages[0].icon, MessageIcon::Stop);
 }
 
 void TestQueryPage::refusalWithoutTheKindsRight_data() {
