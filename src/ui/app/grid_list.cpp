@@ -1,6 +1,7 @@
 #include "ui/app/grid_list.h"
 
 #include "core/app/column_widths.h"
+#include "ui/app/grid_delegate.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(parent) {
     setObjectName(objectName);
     setModel(&model_);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

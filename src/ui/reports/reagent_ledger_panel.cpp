@@ -5,6 +5,7 @@
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
 #include "core/reports/ledger_report.h"
+#include "ui/app/grid_delegate.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
@@ -22,7 +23,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -100,14 +100,14 @@ private:
 };
 
 // Paints the totals row's background from column 1 on.
-class TotalsDelegate : public QStyledItemDelegate {
+class TotalsDelegate : public GridDelegate {
 public:
     TotalsDelegate(const ReagentLedger::Ledger& ledger, QObject* parent)
-        : QStyledItemDelegate(parent), ledger_(ledger) {}
+        : GridDelegate(parent), ledger_(ledger) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        GridDelegate::initStyleOption(option, index);
         if (index.row() == ledger_.totalsRow && index.column() >= 1)
             option->backgroundBrush = ReagentLedgerPanel::totalsColour();
     }

@@ -3,6 +3,7 @@
 #include "ui/app/grid_list.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QTest>
 
 class GridListTest : public QObject {
@@ -15,6 +16,7 @@ private slots:
     void spansMoveWithRemovedRows();
     void cellsKeepTheirTexts();
     void tableRowsCanBeChangedLikeOwnRows();
+    void cellTextsAreDrawnAlignedAndInsideTheirCell();
 };
 
 namespace {
@@ -150,6 +152,52 @@ void GridListTest::tableRowsCanBeChangedLikeOwnRows() {
     QCOMPARE(grid.row(2), (QStringList{"4", "尿素", "10"}));
     QCOMPARE(grid.index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
     QVERIFY(!grid.index(2, 2).data(Qt::ForegroundRole).isValid());
+}
+
+namespace {
+
+// The columns of the image that hold ink (a pixel darker than the cell's background) within
+// the rows of a cell: [first, last], or {-1, -1} when the cell is blank.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& rows, const QColor& background) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = rows.top() + 2; y < rows.bottom() - 1; ++y)
+            if (qGray(image.pixel(x, y)) < qGray(background.rgb()) - 60) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+void GridListTest::cellTextsAreDrawnAlignedAndInsideTheirCell() {
+    GridList list("高级表格_测试");
+    list.setColumns(headers);
+    list.setColumnWidths({120, 60, 120});
+    list.setAlternatingRowColors(false);
+    list.setFocusPolicy(Qt::NoFocus); // no current cell, so no focus frame
+    list.resize(340, 120);
+    GridModel& grid = list.grid();
+    grid.setRows({{"1", "一个名称很长很长很长的试剂", ""}});
+    grid.setColumnAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor background = list.palette().color(QPalette::Base);
+
+    // Right-aligned: the number sits at the right edge of its 120-pixel cell.
+    const QImage first = image.copy(list.visualRect(grid.index(0, 0)));
+    const auto [numberFrom, numberTo] = inkColumns(first, first.rect(), background);
+    QVERIFY2(numberFrom > 90 && numberTo < 120, qPrintable(QString::number(numberFrom)));
+
+    // A text wider than its cell is cut short inside it: the next, empty cell stays blank.
+    const QImage second = image.copy(list.visualRect(grid.index(0, 1)));
+    QVERIFY(inkColumns(second, second.rect(), background).first >= 0);
+    const QImage third = image.copy(list.visualRect(grid.index(0, 2)).adjusted(1, 0, 0, 0));
+    QCOMPARE(inkColumns(third, third.rect(), background).first, -1);
 }
 
 QTEST_MAIN(GridListTest)
