@@ -6,7 +6,6 @@
 #include "core/app/row_reader.h"
 #include "core/stock/expiry.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -59,25 +58,47 @@ QString defaultWidths() {
     return QStringLiteral("34,65,124,65,68,97,72,60,46,47,30,69,85,91,52,49,59,49");
 }
 
-QStringList cells(const Lot& lot, int number) {
-    return {QString::number(number),
-            lot.pinyinCode,
-            lot.name,
-            lot.specification,
-            lot.batch,
-            Format::dateText(lot.expiry),
-            lot.manufacturerName,
-            lot.group,
-            Format::plainNumber(lot.quantity),
-            Format::plainNumber(lot.price),
-            lot.unit,
-            QStringLiteral("￥") + Format::plainNumber(lot.quantity * lot.price),
-            lot.storagePlace,
-            lot.approvalNumber,
-            QString::number(lot.reagentId),
-            QString::number(lot.lotId),
-            QString::number(lot.supplierId),
-            lot.manufacturerId};
+QString cell(const Lot& lot, qsizetype row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return lot.pinyinCode;
+    case 2:
+        return lot.name;
+    case 3:
+        return lot.specification;
+    case 4:
+        return lot.batch;
+    case 5:
+        return Format::dateText(lot.expiry);
+    case 6:
+        return lot.manufacturerName;
+    case 7:
+        return lot.group;
+    case 8:
+        return Format::plainNumber(lot.quantity);
+    case 9:
+        return Format::plainNumber(lot.price);
+    case 10:
+        return lot.unit;
+    case 11:
+        return QStringLiteral("￥") + Format::plainNumber(lot.quantity * lot.price);
+    case 12:
+        return lot.storagePlace;
+    case 13:
+        return lot.approvalNumber;
+    case 14:
+        return QString::number(lot.reagentId);
+    case 15:
+        return QString::number(lot.lotId);
+    case 16:
+        return QString::number(lot.supplierId);
+    case 17:
+        return lot.manufacturerId;
+    default:
+        return {};
+    }
 }
 
 Lot lotAt(RowReader& row) {

@@ -39,8 +39,10 @@ struct Lot {
 // The lot list's columns, and the default widths both pages start from.
 QStringList headers();
 QString defaultWidths();
-// The eighteen cells of a lot in the list, the running number first.
-QStringList cells(const Lot& lot, int number);
+// The eighteen cells of a lot in the list, the running number (row + 1) first; a cell is
+// made when the list draws it.
+inline constexpr int columnCount = 18;
+QString cell(const Lot& lot, qsizetype row, int column);
 // The list columns a near-expiry or expired list colours (the running number stays).
 inline constexpr int firstColouredColumn = 1;
 inline constexpr int lastColouredColumn = 15;

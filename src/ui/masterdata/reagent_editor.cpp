@@ -61,35 +61,35 @@ enum Column {
     UpperColumn = 12,
 };
 
-constexpr int columnCount = 13;
+constexpr int columnCount = UpperColumn + 1;
 
 QString cellText(const Reagent& r, qsizetype row, int column) {
     switch (column) {
-    case 0:
+    case NumberColumn:
         return QString::number(row + 1);
-    case 1:
+    case NameColumn:
         return r.name;
-    case 2:
+    case CodeColumn:
         return r.pinyinCode;
-    case 3:
+    case SpecificationColumn:
         return r.specification;
-    case 4:
+    case UnitColumn:
         return r.unit;
-    case 5:
+    case GroupColumn:
         return r.group;
-    case 6:
+    case ManufacturerColumn:
         return r.manufacturerName;
-    case 7:
+    case ApprovalColumn:
         return r.approvalNumber;
-    case 8:
+    case BarCodeColumn:
         return r.barCode;
-    case 9:
+    case StateColumn:
         return r.inUse() ? inUseText : retiredText;
-    case 10:
+    case LowerColumn:
         return Format::plainNumber(r.lowerLimit);
-    case 11:
+    case IdColumn:
         return QString::number(r.id);
-    case 12:
+    case UpperColumn:
         return Format::plainNumber(r.upperLimit);
     default:
         return {};

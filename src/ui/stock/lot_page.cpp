@@ -1,6 +1,7 @@
 #include "ui/stock/lot_page.h"
 
 #include "core/app/app_context.h"
+#include "core/app/cell_table.h"
 #include "core/app/formats.h"
 #include "core/masterdata/base_lists.h"
 #include "core/stock/stock_in.h"
@@ -148,13 +149,10 @@ void LotPage::showLots(QList<Lots::Lot> lots, const QColor& colour) {
     // A refilled list has no current row, and the lot chosen before is no longer chosen.
     clearChoice();
     listed_ = std::move(lots);
-    QList<QStringList> rows;
-    rows.reserve(listed_.size());
-    for (const Lots::Lot& lot : listed_)
-        rows.append(Lots::cells(lot, static_cast<int>(rows.size()) + 1));
     const QSignalBlocker blocker(lotList_);
     GridModel& grid = lotList_->grid();
-    grid.setRows(std::move(rows));
+    grid.setTable(
+        std::make_shared<RecordTable<Lots::Lot>>(listed_, Lots::columnCount, &Lots::cell));
     if (colour.isValid())
         grid.setRowsForeground(QList<QColor>(grid.rowCount(), colour), Lots::firstColouredColumn,
                                Lots::lastColouredColumn);
@@ -200,9 +198,8 @@ void LotPage::showLotQuantity(double quantity) {
     const int row = lotList_->currentRow();
     if (row >= 0 && row < listed_.size() && listed_[row].lotId == chosen_->lotId) {
         listed_[row].quantity = quantity;
-        const QStringList cells = Lots::cells(listed_[row], row + 1);
-        lotList_->grid().setText(row, QuantityColumn, cells[QuantityColumn]);
-        lotList_->grid().setText(row, AmountColumn, cells[AmountColumn]);
+        for (const int column : {QuantityColumn, AmountColumn})
+            lotList_->grid().setText(row, column, Lots::cell(listed_[row], row, column));
     }
     c_.quantity->setRange(oneOrLess(quantity), quantity);
     c_.quantity->setText(Format::plainNumber(quantity));

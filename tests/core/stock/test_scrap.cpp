@@ -280,7 +280,9 @@ void TestScrap::searchOrderAndPattern() {
 
     const QList<Lots::Lot> found = Lots::search(data.db(), u"gbzam"_s);
     QCOMPARE(found.size(), 1);
-    const QStringList cells = Lots::cells(found.first(), 1);
+    QStringList cells;
+    for (int column = 0; column < Lots::columnCount; ++column)
+        cells.append(Lots::cell(found.first(), 0, column));
     QCOMPARE(cells.size(), Lots::headers().size());
     QCOMPARE(cells.size(), 18);
     QCOMPARE(cells.mid(0, 13), (QStringList{u"1"_s, u"GBZAM"_s, u"谷丙转氨酶"_s, u"100T"_s, u"B1"_s,
