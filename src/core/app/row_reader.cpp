@@ -123,3 +123,9 @@ qint64 RowReader::integer(int column) {
         return query_->value(column).toLongLong();
     return sqlite3_column_int64(statement_, column);
 }
+
+bool RowReader::isNull(int column) {
+    if (query_)
+        return query_->value(column).isNull();
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}

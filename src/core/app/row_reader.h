@@ -37,6 +37,7 @@ public:
     QString string(int column) { return QString::fromUtf8(text(column)); }
     double real(int column);
     qint64 integer(int column);
+    bool isNull(int column);
 
 private:
     void fail(const QString& error);

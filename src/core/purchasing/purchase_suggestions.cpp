@@ -2,6 +2,7 @@
 
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 
 #include <QSqlQuery>
 
@@ -116,28 +117,28 @@ QStringList Line::cells(int number) const {
 Suggestion generate(ReagentDatabase& db, const Supplier& supplier, int periodDays, Mode mode,
                     const QDate& today) {
     Suggestion result;
-    QSqlQuery q = db.run(generationStatement(mode),
-                         {supplier.id, Format::sqlDate(today.addYears(-yearsBack(mode))),
-                          Format::sqlDate(today.addDays(1))});
-    while (q.next()) {
-        const int batch = q.value(0).toInt();
+    RowReader row(db, generationStatement(mode),
+                  {supplier.id, Format::sqlDate(today.addYears(-yearsBack(mode))),
+                   Format::sqlDate(today.addDays(1))});
+    while (row.next()) {
+        const int batch = static_cast<int>(row.integer(0));
         // Zero-stock lines need at least one; every other line is weighed against its stock.
         const QuantityRule rule =
             mode == Mode::ZeroStock || (mode == Mode::ZeroStockThenBelowLimit && batch == 0)
                 ? QuantityRule::AtLeastOne
                 : QuantityRule::StockAware;
         Line line;
-        line.name = q.value(2).toString();
-        line.specification = q.value(3).toString();
-        line.unit = q.value(4).toString();
-        line.manufacturer = q.value(5).toString();
+        line.name = row.string(2);
+        line.specification = row.string(3);
+        line.unit = row.string(4);
+        line.manufacturer = row.string(5);
         line.supplier = supplier.name;
-        const History history{Format::fromSqlDate(q.value(6)), Format::fromSqlDate(q.value(7)),
-                              q.value(8).toDouble()};
-        const bool received = !q.value(9).isNull();
-        const double price = q.value(9).toDouble();
+        const History history{Format::fromSqlDate(row.text(6)), Format::fromSqlDate(row.text(7)),
+                              row.real(8)};
+        const bool received = !row.isNull(9);
+        const double price = row.real(9);
         line.price = received ? Format::plainNumber(price) : QString();
-        const double stock = rule == QuantityRule::StockAware ? q.value(10).toDouble() : 0.0;
+        const double stock = rule == QuantityRule::StockAware ? row.real(10) : 0.0;
         line.stock = Format::plainNumber(stock);
         const int quantity = PurchaseSuggestions::quantity(history, periodDays, stock, rule);
         line.quantity = QString::number(quantity);

@@ -32,12 +32,14 @@ void RowReaderTest::readsStoredValuesWithBoundValues() {
         QCOMPARE(row.real(3), 0.5);
         QCOMPARE(QString::fromUtf8(row.text(4)), QString("2026-01-05"));
         QCOMPARE(QString::fromUtf8(row.text(5)), QString("文本"));
+        QVERIFY(!row.isNull(1));
     }
     QCOMPARE(seen, (QStringList{"罗氏诊断|LSZD", "O'Brien \"x\"|OB"}));
     QVERIFY(row.isActive());
 
     RowReader nulls(db, "SELECT 拼音代码 FROM 厂商 WHERE 名称 = ?", {"雅培"});
     QVERIFY(nulls.next());
+    QVERIFY(nulls.isNull(0));
     QVERIFY(nulls.text(0).isEmpty());
     QVERIFY(!nulls.next());
 }
