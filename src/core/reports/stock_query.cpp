@@ -44,6 +44,10 @@ enum LotField {
     LotSupplier,
 };
 
+// The columns of the two layouts' lists, the running number included.
+constexpr int lotColumnCount = 14;
+constexpr int reagentColumnCount = 8;
+
 const QString reagentOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID");
 
 const QString limitSql =
@@ -60,39 +64,95 @@ struct Condition {
     QVariantList values;
 };
 
+// A lot as the lot views list it.
+struct LotLine {
+    QString name;
+    QString specification;
+    QString batch;
+    QDate expiry;
+    QString manufacturer;
+    QString group;
+    double quantity = 0;
+    double price = 0;
+    QString unit;
+    QString place;
+    QString approval;
+    QString supplier;
+};
+
+QString lotCell(const LotLine& lot, qsizetype row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return lot.name;
+    case 2:
+        return lot.specification;
+    case 3:
+        return lot.batch;
+    case 4:
+        return Format::dateText(lot.expiry);
+    case 5:
+        return lot.manufacturer;
+    case 6:
+        return lot.group;
+    case 7:
+        return Format::plainNumber(lot.quantity);
+    case 8:
+        return Format::money(lot.price);
+    case 9:
+        return lot.unit;
+    case 10:
+        return QStringLiteral("￥") + Format::money(lot.quantity * lot.price);
+    case 11:
+        return lot.place;
+    case 12:
+        return lot.approval;
+    case 13:
+        return lot.supplier;
+    default:
+        return {};
+    }
+}
+
 Result readLots(RowReader&& row, View view, const QDate& today, int reminderDays) {
     Result result;
-    // Expiry dates repeat from lot to lot: each distinct one is read and formatted once.
-    QHash<QByteArray, std::pair<QDate, QString>> dates;
+    QList<LotLine> lines;
+    // Expiry dates repeat from lot to lot: each distinct one is read once.
+    QHash<QByteArray, QDate> dates;
     while (row.next()) {
         const QByteArrayView stored = row.text(LotExpiry);
         auto date = dates.find(stored.toByteArray());
-        if (date == dates.end()) {
-            const QDate expiry = Format::fromSqlDate(stored);
-            date = dates.insert(stored.toByteArray(), {expiry, Format::dateText(expiry)});
-        }
-        const QDate expiry = date->first;
-        const double quantity = row.real(LotQuantity);
-        const double price = row.real(LotPrice);
-        result.total += quantity * price;
-        result.rows.append(
-            {QString::number(result.rows.size() + 1), row.string(LotName),
-             row.string(LotSpecification), row.string(LotBatch), date->second,
-             row.string(LotManufacturer), row.string(LotGroup), Format::plainNumber(quantity),
-             Format::money(price), row.string(LotUnit),
-             QStringLiteral("￥") + Format::money(quantity * price), row.string(LotPlace),
-             row.string(LotApproval), row.string(LotSupplier)});
+        if (date == dates.end())
+            date = dates.insert(stored.toByteArray(), Format::fromSqlDate(stored));
+        LotLine lot;
+        lot.name = row.string(LotName);
+        lot.specification = row.string(LotSpecification);
+        lot.batch = row.string(LotBatch);
+        lot.expiry = *date;
+        lot.manufacturer = row.string(LotManufacturer);
+        lot.group = row.string(LotGroup);
+        lot.quantity = row.real(LotQuantity);
+        lot.price = row.real(LotPrice);
+        lot.unit = row.string(LotUnit);
+        lot.place = row.string(LotPlace);
+        lot.approval = row.string(LotApproval);
+        lot.supplier = row.string(LotSupplier);
+        result.total += lot.quantity * lot.price;
         RowColour colour = RowColour::Plain;
         if (view == View::NearExpiry)
             colour = RowColour::Blue;
         else if (view == View::Expired)
             colour = RowColour::Red;
-        else if (Expiry::isNear(expiry, today, reminderDays))
+        else if (Expiry::isNear(lot.expiry, today, reminderDays))
             colour = RowColour::Blue;
-        else if (Expiry::isExpired(expiry, today))
+        else if (Expiry::isExpired(lot.expiry, today))
             colour = RowColour::Red;
         result.colours.append(colour);
+        lines.append(std::move(lot));
     }
+    result.rows =
+        std::make_shared<RecordTable<LotLine>>(std::move(lines), lotColumnCount, &lotCell);
     return result;
 }
 
@@ -106,6 +166,7 @@ Result lots(ReagentDatabase& db, View view, const Condition& condition, const QD
 
 Result zeroStock(ReagentDatabase& db) {
     Result result;
+    QList<QStringList> rows;
     RowReader row(
         db, QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
                            " COALESCE(m.名称, ''), COALESCE(r.单位, ''), COALESCE(r.组别, ''),"
@@ -115,11 +176,11 @@ Result zeroStock(ReagentDatabase& db) {
                                " (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
                 reagentOrder);
     while (row.next()) {
-        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
-                            row.string(2), QStringLiteral("0"), row.string(3), row.string(4),
-                            row.string(5)});
+        rows.append({QString::number(rows.size() + 1), row.string(0), row.string(1), row.string(2),
+                     QStringLiteral("0"), row.string(3), row.string(4), row.string(5)});
         result.colours.append(RowColour::Plain);
     }
+    result.rows = std::make_shared<TextTable>(std::move(rows), reagentColumnCount);
     return result;
 }
 
@@ -129,14 +190,16 @@ Result outsideLimits(ReagentDatabase& db, View view) {
         below ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
               : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限"));
     Result result;
+    QList<QStringList> rows;
     RowReader row(db, limitSql + condition + reagentOrder);
     while (row.next()) {
         const double limit = row.real(below ? 6 : 7);
-        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
-                            row.string(2), Format::plainNumber(row.real(3)), row.string(4),
-                            row.string(5), Format::plainNumber(limit)});
+        rows.append({QString::number(rows.size() + 1), row.string(0), row.string(1), row.string(2),
+                     Format::plainNumber(row.real(3)), row.string(4), row.string(5),
+                     Format::plainNumber(limit)});
         result.colours.append(RowColour::Red);
     }
+    result.rows = std::make_shared<TextTable>(std::move(rows), reagentColumnCount);
     return result;
 }
 
@@ -148,7 +211,7 @@ QList<Choice> choices(RowReader&& row) {
 }
 
 QString lotTail(const Result& result) {
-    return QString::number(result.rows.size()) + QStringLiteral("条库存记录,合计金额：￥") +
+    return QString::number(result.size()) + QStringLiteral("条库存记录,合计金额：￥") +
            Format::money(result.total);
 }
 
@@ -345,7 +408,7 @@ Result run(ReagentDatabase& db, View view, const QDate& today, int reminderDays,
 }
 
 QString summary(View view, const QString& childText, const Result& result) {
-    const QString n = QString::number(result.rows.size());
+    const QString n = QString::number(result.size());
     switch (view) {
     case View::AllStock:
         return QStringLiteral("  〖全部库存〗试剂共有") + lotTail(result);

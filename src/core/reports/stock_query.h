@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/app/cell_table.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class ReagentDatabase;
@@ -60,9 +63,12 @@ struct Choice {
 QList<Choice> children(ReagentDatabase& db, View category);
 
 struct Result {
-    QList<QStringList> rows;
+    // The cells of each row, the running number first; a lot view formats a cell only when it
+    // is drawn, printed or exported.
+    std::shared_ptr<const CellTable> rows = std::make_shared<TextTable>(QList<QStringList>(), 0);
     QList<RowColour> colours; // one per row
     double total = 0;         // lot views: quantity × unit price of every lot
+    qsizetype size() const { return rows->rowCount(); }
 };
 
 // Today and the near-expiry horizon decide the expiry views and the lot colours.

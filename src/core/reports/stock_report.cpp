@@ -26,13 +26,14 @@ ReportTable build(StockQuery::View view, const QString& childText, const StockQu
     content.conditionLine = ListReport::printDateText(today) + QStringLiteral("    ") +
                             StockQuery::summary(view, childText, result).trimmed();
     content.headers = StockQuery::headers(view);
-    content.rows = result.rows;
+    for (qsizetype row = 0; row < result.size(); ++row)
+        content.rows.append(result.rows->row(row));
     content.widths =
         ListReport::widthsFromScreen(StockQuery::defaultWidths()).mid(0, content.headers.size());
     if (StockQuery::layout(view) == StockQuery::Layout::Lots)
         content.total = result.total;
     else
-        content.closingText = QStringLiteral("合计：共有") + QString::number(result.rows.size()) +
+        content.closingText = QStringLiteral("合计：共有") + QString::number(result.size()) +
                               QStringLiteral("种试剂");
     return ListReport::build(content);
 }
@@ -43,7 +44,7 @@ SpreadsheetExport::Sheet sheet(StockQuery::View view, const QString& childText,
     s.title = title(shortName, view, childText);
     s.name = s.title;
     s.headers = StockQuery::headers(view);
-    s.setRows(result.rows);
+    s.rows = result.rows;
     return s;
 }
 

@@ -1,7 +1,6 @@
 #include "ui/reports/stock_query_panel.h"
 
 #include "core/app/app_context.h"
-#include "core/app/cell_table.h"
 #include "core/app/reagent_database.h"
 #include "core/reports/stock_report.h"
 #include "ui/app/grid_list.h"
@@ -184,7 +183,7 @@ void StockQueryPanel::runView(View view, const StockQuery::Choice& child) {
         for (const int column : StockQuery::moneyColumns())
             grid.setColumnAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     // The result keeps its rows for printing and export; the list shows the same rows.
-    grid.setTable(std::make_shared<TextTable>(result_.rows, grid.columnCount()));
+    grid.setTable(result_.rows);
     QList<QColor> colours;
     colours.reserve(result_.colours.size());
     for (const StockQuery::RowColour colour : result_.colours)
@@ -194,7 +193,7 @@ void StockQueryPanel::runView(View view, const StockQuery::Choice& child) {
 }
 
 void StockQueryPanel::printReport() {
-    const bool hasRows = shown_ && !result_.rows.isEmpty();
+    const bool hasRows = shown_ && result_.size() > 0;
     ReportPreview::printList(
         prompt_, app_.session, Right::PrintQueryReport, QStringLiteral("打印查询报表"), hasRows,
         StockReport::nothingToPrint(),
@@ -206,7 +205,7 @@ void StockQueryPanel::printReport() {
 }
 
 void StockQueryPanel::exportReport() {
-    const bool hasRows = shown_ && !result_.rows.isEmpty();
+    const bool hasRows = shown_ && result_.size() > 0;
     const SpreadsheetExport::Sheet sheet =
         hasRows
             ? StockReport::sheet(*shown_, shownChild_, result_, app_.control.organisationShortName)

@@ -166,7 +166,7 @@ void TestReportMovement::documentDropsKeysAndTotalsItsAmounts() {
 
 void TestReportMovement::stockViewsCloseByLayout() {
     StockQuery::Result lots;
-    lots.rows = {QStringList(14, u"x"_s)};
+    lots.rows = std::make_shared<TextTable>(QList<QStringList>{QStringList(14, u"x"_s)}, 14);
     lots.total = 0.05;
     const ReportTable lotReport = StockReport::build(StockQuery::View::BySupplier, u"华东"_s, lots,
                                                      u"检验科"_s, QDate(2015, 6, 30));
@@ -175,7 +175,8 @@ void TestReportMovement::stockViewsCloseByLayout() {
     QCOMPARE(lotReport.columnCount(), 14);
 
     StockQuery::Result reagents;
-    reagents.rows = {QStringList(8, u"x"_s), QStringList(8, u"y"_s)};
+    reagents.rows = std::make_shared<TextTable>(
+        QList<QStringList>{QStringList(8, u"x"_s), QStringList(8, u"y"_s)}, 8);
     const ReportTable reagentReport = StockReport::build(StockQuery::View::ZeroStock, {}, reagents,
                                                          u"检验科"_s, QDate(2015, 6, 30));
     QCOMPARE(reagentReport.columnCount(), 8);

@@ -12,8 +12,8 @@ namespace {
 
 QStringList column(const StockQuery::Result& result, int c) {
     QStringList texts;
-    for (const QStringList& row : result.rows)
-        texts.append(row.value(c));
+    for (qsizetype row = 0; row < result.size(); ++row)
+        texts.append(result.rows->text(row, c));
     return texts;
 }
 
@@ -58,12 +58,12 @@ void StockQueryTest::expiryViewsAndColours() {
     StockFixture::addLot(db, {reagent, today.addDays(days), 2, 3});
     const int reminderDays = 60;
     const auto all = StockQuery::run(db, View::AllStock, today, reminderDays);
-    QCOMPARE(all.rows.size(), 1);
+    QCOMPARE(all.size(), 1);
     QCOMPARE(int(all.colours[0]), colour);
     const auto nearLots = StockQuery::run(db, View::NearExpiry, today, reminderDays);
-    QCOMPARE(nearLots.rows.size(), near ? 1 : 0);
+    QCOMPARE(nearLots.size(), near ? 1 : 0);
     const auto expiredLots = StockQuery::run(db, View::Expired, today, reminderDays);
-    QCOMPARE(expiredLots.rows.size(), expired ? 1 : 0);
+    QCOMPARE(expiredLots.size(), expired ? 1 : 0);
     // The two views colour every row, whatever the date.
     if (near)
         QCOMPARE(nearLots.colours[0], RowColour::Blue);
@@ -102,15 +102,15 @@ void StockQueryTest::limitViews() {
     }
     const auto b = StockQuery::run(db, View::BelowLower, today, 30);
     const auto a = StockQuery::run(db, View::AboveUpper, today, 30);
-    QCOMPARE(b.rows.size(), below);
-    QCOMPARE(a.rows.size(), above);
+    QCOMPARE(b.size(), below);
+    QCOMPARE(a.size(), above);
     if (below) {
-        QCOMPARE(b.rows[0][4], QStringLiteral("6"));
-        QCOMPARE(b.rows[0][7], QStringLiteral("7"));
+        QCOMPARE(b.rows->text(0, 4), QStringLiteral("6"));
+        QCOMPARE(b.rows->text(0, 7), QStringLiteral("7"));
         QCOMPARE(b.colours[0], RowColour::Red);
     }
     if (above)
-        QCOMPARE(a.rows[0][7], QStringLiteral("5"));
+        QCOMPARE(a.rows->text(0, 7), QStringLiteral("5"));
 }
 
 void StockQueryTest::zeroStock() {
@@ -143,7 +143,7 @@ void StockQueryTest::lotCellsOrderAndTotal() {
     const auto result = StockQuery::run(db, View::AllStock, today, 30);
     // By pinyin code, then expiry.
     QCOMPARE(column(result, 4), (QStringList{"2016年1月1日", "2016年9月1日", "2016年3月5日"}));
-    const QStringList row = result.rows[1];
+    const QStringList row = result.rows->row(1);
     QCOMPARE(row.size(), 14);
     QCOMPARE(row[1], QStringLiteral("白蛋白"));
     QCOMPARE(row[5], QStringLiteral("甲厂"));
@@ -151,7 +151,7 @@ void StockQueryTest::lotCellsOrderAndTotal() {
     QCOMPARE(row[8], QStringLiteral("1,234.50"));
     QCOMPARE(row[10], QStringLiteral("￥2,469.00"));
     QCOMPARE(row[13], QString()); // no such supplier
-    QCOMPARE(result.rows[0][13], QStringLiteral("华东供应"));
+    QCOMPARE(result.rows->text(0, 13), QStringLiteral("华东供应"));
     // The total of the raw values, not of the rounded cells.
     QCOMPARE(result.total, 2469.0 + 0.15 + 1);
 }
@@ -204,7 +204,7 @@ void StockQueryTest::detailChildren() {
 
 void StockQueryTest::summaries() {
     StockQuery::Result lots;
-    lots.rows = {{}, {}};
+    lots.rows = std::make_shared<TextTable>(QList<QStringList>{{}, {}}, 14);
     lots.total = 1234.5;
     QCOMPARE(StockQuery::summary(View::AllStock, {}, lots),
              QStringLiteral("  〖全部库存〗试剂共有2条库存记录,合计金额：￥1,234.50"));
