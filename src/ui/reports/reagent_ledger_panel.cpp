@@ -1,6 +1,7 @@
 #include "ui/reports/reagent_ledger_panel.h"
 
 #include "core/app/app_context.h"
+#include "core/app/cell_table.h"
 #include "core/app/column_widths.h"
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
@@ -312,7 +313,8 @@ void ReagentLedgerPanel::showLedger(QTreeWidgetItem* item) {
     GridModel& grid = list_->grid();
     grid.setAllAlignment(Qt::AlignCenter);
     grid.setColumnAlignment(18, Qt::AlignLeft | Qt::AlignVCenter);
-    grid.setRows(shown_.table.rows);
+    // The ledger keeps its rows for printing and export; the list shows the same rows.
+    grid.setTable(std::make_shared<TextTable>(shown_.table.rows, grid.columnCount()));
     for (const LedgerTable::Merge& m : shown_.table.merges)
         grid.addSpan({m.row, m.column, m.rowCount, m.columnCount});
     title_->setText(shown_.table.label);
