@@ -37,6 +37,8 @@ public:
     QString string(int column) { return QString::fromUtf8(text(column)); }
     double real(int column);
     qint64 integer(int column);
+    // Whether the column is NULL; ask before reading the column as a text or number, which
+    // may convert the stored value.
     bool isNull(int column);
 
 private:

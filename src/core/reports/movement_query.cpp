@@ -42,6 +42,12 @@ Result read(ReagentDatabase& db, const QString& sql, const QVariantList& values)
     while (row.next())
         result.total += lines->append(row);
     result.ok = row.isActive();
+    // Lines read before a failure would pass for the whole period in the list, a print or
+    // an export: a failed read shows none.
+    if (!result.ok) {
+        result.total = 0;
+        return result;
+    }
     result.lines = std::move(lines);
     return result;
 }

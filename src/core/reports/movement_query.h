@@ -59,7 +59,8 @@ struct Result {
     std::shared_ptr<const CellTable> lines = std::make_shared<TextTable>(QList<QStringList>(), 18);
     double total = 0; // quantity × unit price of every line, at full precision
     // False when the statement could not run or stopped part-way (the database's lastError()
-    // says why): the lines are then missing, not an empty period.
+    // says why): there are then no lines and no total, and the period is not empty but
+    // unread.
     bool ok = true;
     qsizetype size() const { return lines->rowCount(); }
 };

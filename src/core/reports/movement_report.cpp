@@ -131,8 +131,7 @@ FileExport exportPeriod(ReagentDatabase& db, const QString& shortName, MovementK
     conditions.period = period;
     const MovementQuery::Result result = MovementQuery::byConditions(db, conditions);
     FileExport done;
-    // A workbook of whatever lines were read before a failure would pass for the period's
-    // whole record.
+    // An empty workbook would pass for a period without lines.
     if (!result.ok) {
         done.message = MovementQuery::readFailure(db.lastError());
         return done;

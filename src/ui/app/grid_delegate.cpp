@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <utility>
 
@@ -16,11 +17,13 @@ QPalette::ColorGroup colourGroup(const QStyleOptionViewItem& option) {
 }
 
 // One line of text, laid out without wrapping.
-qreal layOut(QTextLayout& layout, const QString& text, const QFont& font) {
+qreal layOut(QTextLayout& layout, const QString& text, const QFont& font,
+             Qt::LayoutDirection direction) {
     layout.setText(text);
     layout.setFont(font);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::NoWrap);
+    textOption.setTextDirection(direction);
     layout.setTextOption(textOption);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -37,7 +40,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&opt, index);
     if (opt.features &
             (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator) ||
-        opt.text.contains(QLatin1Char('\n'))) {
+        opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n'))) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -54,29 +57,21 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
     QTextLayout layout;
-    qreal width = layOut(layout, text, opt.font);
+    qreal width = layOut(layout, text, opt.font, opt.direction);
     if (width > area.width() && opt.textElideMode != Qt::ElideNone)
         width = layOut(layout, opt.fontMetrics.elidedText(text, opt.textElideMode, area.width()),
-                       opt.font);
+                       opt.font, opt.direction);
 
-    const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-    const qreal height = layout.lineAt(0).height();
-    qreal x = area.left();
-    if (alignment & Qt::AlignRight)
-        x = area.right() + 1 - width;
-    else if (alignment & Qt::AlignHCenter)
-        x = area.left() + (area.width() - width) / 2;
-    qreal y = area.top();
-    if (alignment & Qt::AlignBottom)
-        y = area.bottom() + 1 - height;
-    else if (alignment & Qt::AlignVCenter)
-        y = area.top() + (area.height() - height) / 2;
+    // Placed on whole pixels, as the style places a text.
+    const QSize size(qCeil(width), qCeil(layout.lineAt(0).height()));
+    const QPoint at =
+        QStyle::alignedRect(opt.direction, opt.displayAlignment, size, area).topLeft();
 
     painter->save();
     painter->setClipRect(opt.rect, Qt::IntersectClip);
     painter->setPen(opt.palette.color(colourGroup(opt), opt.state & QStyle::State_Selected
                                                             ? QPalette::HighlightedText
                                                             : QPalette::Text));
-    layout.draw(painter, {x, y});
+    layout.draw(painter, at);
     painter->restore();
 }
