@@ -148,8 +148,14 @@ Suggestion generate(ReagentDatabase& db, const Supplier& supplier, int periodDay
         result.total += amount;
         result.lines.append(line);
     }
+    if (!row.isActive())
+        return Suggestion{{}, 0, summary(periodDays, supplier.name, 0), false};
     result.summary = summary(periodDays, supplier.name, result.total);
     return result;
+}
+
+Message readFailure(const QString& error) {
+    return {QStringLiteral("读取采购数据失败：") + error, MessageIcon::Stop, Titles::failure};
 }
 
 QString summary(int periodDays, const QString& supplierName, double total) {

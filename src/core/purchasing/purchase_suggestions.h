@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/message.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -70,12 +72,17 @@ struct Suggestion {
     QList<Line> lines;
     double total = 0;
     QString summary;
+    // False when the lines could not be read (the database's lastError() says why): there
+    // are then no lines, and the supplier's needs are unknown rather than none.
+    bool ok = true;
 };
 
 // The lines of a generation: candidates are the reagents with movements of the supplier
 // between the start date of the mode's batch and today, in 试剂ID order.
 Suggestion generate(ReagentDatabase& db, const Supplier& supplier, int periodDays, Mode mode,
                     const QDate& today);
+// What the user is told when a generation could not read its lines.
+Message readFailure(const QString& error);
 
 // " 在未来〖30〗天内应向〖name〗采购如下,共计:1,234.50".
 QString summary(int periodDays, const QString& supplierName, double total);

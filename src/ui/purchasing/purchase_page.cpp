@@ -255,6 +255,8 @@ void PurchasePage::generate(Mode mode) {
     for (int i = 0; i < suggestion.lines.size() && suggestion.lines[i].firstBatch; ++i)
         grid.setRowForeground(i, 0, PurchaseOrders::columnCount - 1, QColor(255, 0, 0));
     summary_->setText(suggestion.summary);
+    if (!suggestion.ok)
+        prompt_.show(PurchaseSuggestions::readFailure(db_.lastError()));
 }
 
 void PurchasePage::openPicker() {

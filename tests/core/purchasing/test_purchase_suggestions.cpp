@@ -165,6 +165,15 @@ void TestPurchaseSuggestions::lineValues() {
     QCOMPARE(all.lines[0].quantity, u"60"_s);
     QCOMPARE(all.lines[3].stock, u"50"_s); // 丁's lot
     QCOMPARE(all.summary, summary(60, u"华东医药"_s, 180));
+    QVERIFY(all.ok);
+
+    // Lines that cannot be read are a failure, not a supplier who needs nothing.
+    QVERIFY(data.db().run(u"ALTER TABLE 厂商 RENAME TO 旧厂商"_s).isActive());
+    const Suggestion unread =
+        generate(data.db(), {store.supplier, u"华东医药"_s}, 60, Mode::AllOfSupplier, today);
+    QVERIFY(!unread.ok);
+    QVERIFY(unread.lines.isEmpty());
+    QVERIFY(readFailure(data.db().lastError()).text.startsWith(u"读取采购数据失败："_s));
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseSuggestions)
