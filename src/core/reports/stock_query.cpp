@@ -8,7 +8,6 @@
 #include "core/stock/expiry.h"
 #include "core/stock/stock_limits.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace StockQuery {
@@ -118,18 +117,12 @@ QString lotCell(const LotLine& lot, qsizetype row, int column) {
 Result readLots(RowReader&& row, View view, const QDate& today, int reminderDays) {
     Result result;
     QList<LotLine> lines;
-    // Expiry dates repeat from lot to lot: each distinct one is read once.
-    QHash<QByteArray, QDate> dates;
     while (row.next()) {
-        const QByteArrayView stored = row.text(LotExpiry);
-        auto date = dates.find(stored.toByteArray());
-        if (date == dates.end())
-            date = dates.insert(stored.toByteArray(), Format::fromSqlDate(stored));
         LotLine lot;
         lot.name = row.string(LotName);
         lot.specification = row.string(LotSpecification);
         lot.batch = row.string(LotBatch);
-        lot.expiry = *date;
+        lot.expiry = Format::fromSqlDate(row.text(LotExpiry));
         lot.manufacturer = row.string(LotManufacturer);
         lot.group = row.string(LotGroup);
         lot.quantity = row.real(LotQuantity);

@@ -2,6 +2,7 @@
 
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
+#include "core/reports/periods.h"
 #include "core/stock/audit_log.h"
 #include "ui/app/date_box.h"
 #include "ui/app/grid_list.h"
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {} // namespace
 
 struct AuditLogWindow::State {
     AppContext& app;
@@ -34,8 +33,8 @@ AuditLogWindow::AuditLogWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     s_->db = app.openDatabase(objectName());
     const QDate today = app.clock.today();
     // The month so far: the changes someone asks about are usually recent.
-    s_->from =
-        makeDateBox(nullptr, QStringLiteral("日期框_开始"), QDate(today.year(), today.month(), 1));
+    s_->from = makeDateBox(nullptr, QStringLiteral("日期框_开始"),
+                           Periods::of(Periods::Kind::ThisMonth, today).from);
     s_->to = makeDateBox(nullptr, QStringLiteral("日期框_结束"), today);
     s_->filter = new QLineEdit;
     s_->filter->setObjectName(QStringLiteral("编辑框_检索"));

@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
 #include "core/reports/ledger_report.h"
+#include "core/reports/periods.h"
 #include "ui/app/date_box.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
@@ -81,7 +82,7 @@ void GeneralLedgerPanel::build() {
     form->setContentsMargins(6, 4, 6, 6);
     const QDate today = app_.clock.today();
     start_ = makeDateBox(periodBox, QStringLiteral("日期框_起始时间_总账"),
-                         QDate(today.year(), today.month(), 1));
+                         Periods::of(Periods::Kind::ThisMonth, today).from);
     end_ = makeDateBox(periodBox, QStringLiteral("日期框_终止时间_总账"), today);
     group_ = new QComboBox(periodBox);
     group_->setObjectName(QStringLiteral("组合框_总账查询"));
@@ -173,7 +174,7 @@ void GeneralLedgerPanel::prepare() {
     {
         const QSignalBlocker blocker(start_);
         const QDate today = app_.clock.today();
-        start_->setDate(QDate(today.year(), today.month(), 1));
+        start_->setDate(Periods::of(Periods::Kind::ThisMonth, today).from);
     }
     {
         const QSignalBlocker blocker(group_);

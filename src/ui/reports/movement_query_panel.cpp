@@ -2,6 +2,7 @@
 
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
+#include "core/reports/periods.h"
 #include "ui/app/date_box.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
@@ -240,7 +241,7 @@ void MovementQueryPanel::enter(std::optional<MovementKind> kind) {
     {
         const QSignalBlocker blocker(start_);
         const QDate today = app_.clock.today();
-        start_->setDate(QDate(today.year(), today.month(), 1));
+        start_->setDate(Periods::of(Periods::Kind::ThisMonth, today).from);
     }
     kind_ = kind ? kind : MovementKind::StockIn;
     fillFilters();
