@@ -14,8 +14,11 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -38,17 +41,35 @@ void chooseFont(QApplication& application) {
     application.setFont(font);
 }
 
-// The login window's first text field waits until the system's fonts are read (about ten
-// milliseconds). The font database is thread-safe, so a second core reads the list and the
-// program font's family while this one opens and checks the database: about three
-// milliseconds less before the login window shows on a two-core machine.
+// The login window's first text waits until the system's fonts are read: fontconfig's
+// configuration (seven milliseconds or more on a desktop with a hundred fonts), then Qt's list
+// built from it. A second core reads the configuration while the application object starts
+// and Qt's list for the program font while the database opens. Both are thread-safe.
 class FontWarmUp {
 public:
-    explicit FontWarmUp(const QString& family)
-        : thread_([family] { QFontDatabase::styles(family); }) {}
-    ~FontWarmUp() { thread_.join(); }
+    FontWarmUp()
+        : thread_([this] {
+              FcInit();
+              const QString family = family_.get_future().get();
+              if (!family.isEmpty())
+                  QFontDatabase::styles(family);
+          }) {}
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+    ~FontWarmUp() {
+        if (!familyGiven_)
+            family_.set_value({});
+        thread_.join();
+    }
+
+    void readFamily(const QString& family) {
+        family_.set_value(family);
+        familyGiven_ = true;
+    }
 
 private:
+    std::promise<QString> family_;
+    bool familyGiven_ = false;
     std::thread thread_;
 };
 
@@ -114,11 +135,12 @@ int main(int argc, char* argv[]) {
     if (!start)
         return CommandLine::BadArguments;
 
+    std::optional<FontWarmUp> fontWarmUp(std::in_place);
     QApplication application(argc, argv);
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
     chooseFont(application);
-    std::optional<FontWarmUp> fontWarmUp(std::in_place, application.font().families().value(0));
+    fontWarmUp->readFamily(application.font().families().value(0));
 
     const DataDirectory directory(start->dataDir.isEmpty() ? DataDirectory::defaultRoot()
                                                            : start->dataDir);
@@ -133,13 +155,14 @@ int main(int argc, char* argv[]) {
         app.database = *database;
         problem = Startup::prepareDatabase(directory, app.database, app.settings);
     }
+    // Ended before the login window draws text, and before the application object goes.
+    fontWarmUp.reset();
     if (!problem.isEmpty()) {
         prompt.show(problem, MessageIcon::Stop, Titles::friendlyFullWidth);
         return 1;
     }
 
     LoginWindow login(app, prompt);
-    fontWarmUp.reset();
     std::unique_ptr<MainWindow> mainWindow;
     QObject::connect(&login, &LoginWindow::loggedIn, [&] {
         mainWindow = std::make_unique<MainWindow>(app, prompt);

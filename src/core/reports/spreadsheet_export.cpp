@@ -1,13 +1,12 @@
 #include "core/reports/spreadsheet_export.h"
 
 #include "core/reports/report_table.h"
+#include "core/reports/xlsx_library.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-
-#include <xlsxwriter.h>
 
 namespace SpreadsheetExport {
 
@@ -24,33 +23,38 @@ QString partPath(const QString& path) {
 class Workbook {
 public:
     Workbook(const QString& path, bool constantMemory)
-        : path_(path), part_(partPath(path)), encodedPart_(QFile::encodeName(part_)) {
+        : path_(path), part_(partPath(path)), encodedPart_(QFile::encodeName(part_)),
+          lxw_(XlsxLibrary::get()) {
+        if (!lxw_)
+            return;
         lxw_workbook_options options{};
         options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
         options.use_zip64 = LXW_TRUE;
-        book_ = workbook_new_opt(encodedPart_.constData(), &options);
+        book_ = lxw_->workbook_new_opt(encodedPart_.constData(), &options);
     }
     ~Workbook() {
         if (book_) // never closed: an early return; close frees it, then the part goes
-            workbook_close(book_);
+            lxw_->workbook_close(book_);
         if (!closed_)
             QFile::remove(part_);
     }
 
     lxw_workbook* book() const { return book_; }
+    // Valid once addSheet has given a sheet.
+    const XlsxLibrary& library() const { return *lxw_; }
 
     lxw_worksheet* addSheet(const QString& name) {
         if (!book_)
             return nullptr;
         const QByteArray utf8 = sheetName(name).toUtf8();
-        return workbook_add_worksheet(book_, utf8.constData());
+        return lxw_->workbook_add_worksheet(book_, utf8.constData());
     }
 
     // Closes the workbook and gives it its name; false when anything failed.
     bool finish() {
         if (!book_)
             return false;
-        const lxw_error error = workbook_close(book_);
+        const lxw_error error = lxw_->workbook_close(book_);
         book_ = nullptr;
         if (error != LXW_NO_ERROR) {
             QFile::remove(part_);
@@ -71,7 +75,7 @@ public:
     // Cancelled: the workbook is freed and nothing is kept.
     void discard() {
         if (book_)
-            workbook_close(book_);
+            lxw_->workbook_close(book_);
         book_ = nullptr;
         QFile::remove(part_);
         closed_ = true;
@@ -81,23 +85,24 @@ private:
     QString path_;
     QString part_;
     QByteArray encodedPart_;
+    const XlsxLibrary* lxw_;
     lxw_workbook* book_ = nullptr;
     bool closed_ = false;
 };
 
-void writeText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QString& text,
-               lxw_format* format) {
+void writeText(const XlsxLibrary& lxw, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column,
+               const QString& text, lxw_format* format) {
     if (text.isEmpty()) {
-        worksheet_write_blank(sheet, row, column, format);
+        lxw.worksheet_write_blank(sheet, row, column, format);
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    worksheet_write_string(sheet, row, column, utf8.constData(), format);
+    lxw.worksheet_write_string(sheet, row, column, utf8.constData(), format);
 }
 
-lxw_format* textFormat(lxw_workbook* book) {
-    lxw_format* format = workbook_add_format(book);
-    format_set_num_format(format, "@");
+lxw_format* textFormat(const XlsxLibrary& lxw, lxw_workbook* book) {
+    lxw_format* format = lxw.workbook_add_format(book);
+    lxw.format_set_num_format(format, "@");
     return format;
 }
 
@@ -166,24 +171,26 @@ Status write(const QString& path, const Sheet& sheet, const Progress& progress) 
     if (!ws)
         return Status::Failed;
     lxw_workbook* book = workbook.book();
+    const XlsxLibrary& lxw = workbook.library();
 
-    lxw_format* title = textFormat(book);
-    format_set_bold(title);
-    format_set_align(title, LXW_ALIGN_CENTER);
-    lxw_format* cell = textFormat(book);
-    format_set_border(cell, LXW_BORDER_THIN);
-    format_set_border_color(cell, LXW_COLOR_BLACK);
+    lxw_format* title = textFormat(lxw, book);
+    lxw.format_set_bold(title);
+    lxw.format_set_align(title, LXW_ALIGN_CENTER);
+    lxw_format* cell = textFormat(lxw, book);
+    lxw.format_set_border(cell, LXW_BORDER_THIN);
+    lxw.format_set_border_color(cell, LXW_COLOR_BLACK);
 
     const QByteArray titleText = sheet.title.toUtf8();
     if (columns > 1)
-        worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(columns - 1), titleText.constData(), title);
+        lxw.worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(columns - 1), titleText.constData(),
+                                  title);
     else
-        writeText(ws, 0, 0, sheet.title, title);
+        writeText(lxw, ws, 0, 0, sheet.title, title);
     for (int c = 0; c < columns; ++c)
-        writeText(ws, 1, lxw_col_t(c), sheet.headers[c], cell);
+        writeText(lxw, ws, 1, lxw_col_t(c), sheet.headers[c], cell);
     for (qsizetype r = 0; r < total; ++r) {
         for (int c = 0; c < columns; ++c)
-            writeText(ws, lxw_row_t(r + 2), lxw_col_t(c), sheet.rows->text(r, c), cell);
+            writeText(lxw, ws, lxw_row_t(r + 2), lxw_col_t(c), sheet.rows->text(r, c), cell);
         if (progress && (r + 1) % progressStep == 0 && !progress(r + 1, total)) {
             workbook.discard();
             return Status::Cancelled;
@@ -209,6 +216,7 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
     if (!ws)
         return Status::Failed;
     lxw_workbook* book = workbook.book();
+    const XlsxLibrary& lxw = workbook.library();
 
     // Lengths in tenths of a millimetre become points and character widths at the size a
     // printed page is read, a little larger than on paper.
@@ -217,8 +225,8 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
         return tenths / 10.0 * enlarge / 0.3528;
     };
     for (int c = 1; c <= columns; ++c)
-        worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1),
-                             table.columnWidth(c) / 10.0 * enlarge * 96 / 25.4 / 7.0, nullptr);
+        lxw.worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1),
+                                 table.columnWidth(c) / 10.0 * enlarge * 96 / 25.4 / 7.0, nullptr);
 
     QHash<QString, lxw_format*> formats;
     auto formatOf = [&](const ReportTable::Cell& cell) {
@@ -231,35 +239,35 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
         auto found = formats.constFind(key);
         if (found != formats.constEnd())
             return *found;
-        lxw_format* f = textFormat(book);
-        format_set_font_size(f, points(cell.fontHeight));
+        lxw_format* f = textFormat(lxw, book);
+        lxw.format_set_font_size(f, points(cell.fontHeight));
         if (cell.bold)
-            format_set_bold(f);
+            lxw.format_set_bold(f);
         const int column = (cell.alignment - 1) % 3;
         const int line = (cell.alignment - 1) / 3;
-        format_set_align(f, column == 0   ? LXW_ALIGN_LEFT
-                            : column == 1 ? LXW_ALIGN_CENTER
-                                          : LXW_ALIGN_RIGHT);
-        format_set_align(f, line == 0   ? LXW_ALIGN_VERTICAL_TOP
-                            : line == 1 ? LXW_ALIGN_VERTICAL_CENTER
-                                        : LXW_ALIGN_VERTICAL_BOTTOM);
-        format_set_text_wrap(f);
+        lxw.format_set_align(f, column == 0   ? LXW_ALIGN_LEFT
+                                : column == 1 ? LXW_ALIGN_CENTER
+                                              : LXW_ALIGN_RIGHT);
+        lxw.format_set_align(f, line == 0   ? LXW_ALIGN_VERTICAL_TOP
+                                : line == 1 ? LXW_ALIGN_VERTICAL_CENTER
+                                            : LXW_ALIGN_VERTICAL_BOTTOM);
+        lxw.format_set_text_wrap(f);
         if (cell.background && *cell.background != 0xFFFFFF)
-            format_set_bg_color(f, lxw_color_t(*cell.background));
+            lxw.format_set_bg_color(f, lxw_color_t(*cell.background));
         if (cell.borders & ReportTable::LeftEdge)
-            format_set_left(f, LXW_BORDER_THIN);
+            lxw.format_set_left(f, LXW_BORDER_THIN);
         if (cell.borders & ReportTable::TopEdge)
-            format_set_top(f, LXW_BORDER_THIN);
+            lxw.format_set_top(f, LXW_BORDER_THIN);
         if (cell.borders & ReportTable::RightEdge)
-            format_set_right(f, LXW_BORDER_THIN);
+            lxw.format_set_right(f, LXW_BORDER_THIN);
         if (cell.borders & ReportTable::BottomEdge)
-            format_set_bottom(f, LXW_BORDER_THIN);
+            lxw.format_set_bottom(f, LXW_BORDER_THIN);
         formats.insert(key, f);
         return f;
     };
 
     for (int r = 1; r <= rows; ++r) {
-        worksheet_set_row(ws, lxw_row_t(r - 1), points(table.rowHeight(r)), nullptr);
+        lxw.worksheet_set_row(ws, lxw_row_t(r - 1), points(table.rowHeight(r)), nullptr);
         for (int c = 1; c <= columns; ++c) {
             const std::optional<ReportTable::Range> merge = table.mergeAt(r, c);
             if (merge && (merge->row != r || merge->column != c))
@@ -273,12 +281,12 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
                                (table.cell(r, lastColumn).borders & ReportTable::RightEdge) |
                                (table.cell(lastRow, c).borders & ReportTable::BottomEdge);
                 const QByteArray utf8 = cell.text.toUtf8();
-                worksheet_merge_range(ws, lxw_row_t(r - 1), lxw_col_t(c - 1),
-                                      lxw_row_t(lastRow - 1), lxw_col_t(lastColumn - 1),
-                                      utf8.constData(), formatOf(cell));
+                lxw.worksheet_merge_range(ws, lxw_row_t(r - 1), lxw_col_t(c - 1),
+                                          lxw_row_t(lastRow - 1), lxw_col_t(lastColumn - 1),
+                                          utf8.constData(), formatOf(cell));
                 continue;
             }
-            writeText(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), cell.text, formatOf(cell));
+            writeText(lxw, ws, lxw_row_t(r - 1), lxw_col_t(c - 1), cell.text, formatOf(cell));
         }
         if (progress && r % progressStep == 0 && !progress(r, rows)) {
             workbook.discard();
