@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 #include "core/app/app_context.h"
 #include "core/app/data_directory.h"
+#include "core/app/reagent_database.h"
 #include "core/app/startup.h"
 #include "ui/app/login_window.h"
 #include "ui/app/main_window.h"
@@ -148,21 +149,21 @@ int main(int argc, char* argv[]) {
     AppContext app(directory, clock);
     WidgetPrompt prompt;
 
-    QString problem;
+    Startup::PreparedDatabase prepared;
     const std::optional<DatabaseLocation> database =
-        DatabaseLocation::choose(start->databaseUrl, app.settings, directory, &problem);
+        DatabaseLocation::choose(start->databaseUrl, app.settings, directory, &prepared.problem);
     if (database) {
         app.database = *database;
-        problem = Startup::prepareDatabase(directory, app.database, app.settings);
+        prepared = Startup::openPreparedDatabase(directory, app.database, app.settings);
     }
     // Ended before the login window draws text, and before the application object goes.
     fontWarmUp.reset();
-    if (!problem.isEmpty()) {
-        prompt.show(problem, MessageIcon::Stop, Titles::friendlyFullWidth);
+    if (!prepared.problem.isEmpty()) {
+        prompt.show(prepared.problem, MessageIcon::Stop, Titles::friendlyFullWidth);
         return 1;
     }
 
-    LoginWindow login(app, prompt);
+    LoginWindow login(app, prompt, std::move(prepared.connection));
     std::unique_ptr<MainWindow> mainWindow;
     QObject::connect(&login, &LoginWindow::loggedIn, [&] {
         mainWindow = std::make_unique<MainWindow>(app, prompt);

@@ -19,20 +19,21 @@
 
 namespace Startup {
 
-QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& location,
-                        const SettingsFile& settings) {
+PreparedDatabase openPreparedDatabase(const DataDirectory& directory,
+                                      const DatabaseLocation& location,
+                                      const SettingsFile& settings) {
     if (!directory.ensureExists())
-        return QStringLiteral("无法创建数据目录：") + directory.root();
-    ReagentDatabase db(location, QStringLiteral("启动"));
+        return {QStringLiteral("无法创建数据目录：") + directory.root(), nullptr};
+    auto db = std::make_unique<ReagentDatabase>(location, QStringLiteral("启动"));
     const QString failed = QStringLiteral("无法打开或创建数据库：") + location.displayName();
-    if (!db.isOpen())
-        return failed + QLatin1Char('\n') + db.lastError();
-    if (db.hasTable(QStringLiteral("试剂信息表"))) {
+    if (!db->isOpen())
+        return {failed + QLatin1Char('\n') + db->lastError(), nullptr};
+    if (db->hasTable(QStringLiteral("试剂信息表"))) {
         // Only faster look-ups depend on it: a database locked by another program for the
         // moment still opens, and the next start adds what is missing.
-        Schema::ensureIndexes(db);
-        MovementTotals::ensure(db);
-        return {};
+        Schema::ensureIndexes(*db);
+        MovementTotals::ensure(*db);
+        return {QString(), std::move(db)};
     }
     const TextCipher cipher(SecuritySettings::controlRecordKey(settings));
     SchemaSeed seed;
@@ -40,9 +41,14 @@ QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& 
     seed.encipher = [&cipher](const QString& plain) {
         return cipher.encipher(plain);
     };
-    if (!Schema::createIfEmpty(db, seed) || !MovementTotals::ensure(db))
-        return failed + QLatin1Char('\n') + db.lastError();
-    return {};
+    if (!Schema::createIfEmpty(*db, seed) || !MovementTotals::ensure(*db))
+        return {failed + QLatin1Char('\n') + db->lastError(), nullptr};
+    return {QString(), std::move(db)};
+}
+
+QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& location,
+                        const SettingsFile& settings) {
+    return openPreparedDatabase(directory, location, settings).problem;
 }
 
 bool prepareDatabase(const DataDirectory& directory, const SettingsFile& settings) {

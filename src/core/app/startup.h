@@ -2,15 +2,28 @@
 
 #include <QString>
 
+#include <memory>
+
 class DataDirectory;
+class ReagentDatabase;
 class SettingsFile;
 struct DatabaseLocation;
 
 // The steps between the start of the process and the login window waiting for the user.
 namespace Startup {
 
-// Creates the data directory and, for a new database, its schema and seed rows. Returns
-// what went wrong, for the user, or an empty text.
+struct PreparedDatabase {
+    QString problem; // for the user; empty when the database is ready
+    // The connection that checked it, for the first window: a new connection reads the whole
+    // schema again before its first statement.
+    std::unique_ptr<ReagentDatabase> connection;
+};
+
+// Creates the data directory and, for a new database, its schema and seed rows.
+PreparedDatabase openPreparedDatabase(const DataDirectory& directory,
+                                      const DatabaseLocation& location,
+                                      const SettingsFile& settings);
+// The same, closing the connection: returns what went wrong, for the user, or an empty text.
 QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& location,
                         const SettingsFile& settings);
 // The same for the SQLite file of the data directory.

@@ -15,25 +15,44 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 
+namespace {
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
 LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
+    : LoginWindow(app, prompt, nullptr, parent) {}
+
+// Colours and fonts are set directly and the background is painted: a style sheet would cost
+// the first window of the program a millisecond and a half to set up.
+LoginWindow::LoginWindow(AppContext& app, Prompt& prompt,
+                         std::unique_ptr<ReagentDatabase> connection, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), app_(app), prompt_(prompt) {
     setObjectName(QStringLiteral("登陆窗口"));
     setWindowTitle(QStringLiteral("Marlowen"));
     setFixedSize(404, 244);
-    setStyleSheet(QStringLiteral(
-        "#登陆窗口 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f6fb0,"
-        " stop:0.18 #2f6fb0, stop:0.181 #eef3f9, stop:1 #d9e4f1); }"
-        "#透明标签1 { color: white; font-size: 18px; font-weight: bold; padding-left: 14px; }"
-        "#透明标签_显示登陆密码 { color: #a00000; }"));
 
     dragStrip_ = new ClickableLabel(QStringLiteral("透明标签1"), QStringLiteral("Marlowen"), this);
     dragStrip_->setDragsWindow(true);
     dragStrip_->setGeometry(0, 0, 404, 40);
+    dragStrip_->setIndent(14);
+    setTextColour(dragStrip_, Qt::white);
+    QFont titleFont = dragStrip_->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    dragStrip_->setFont(titleFont);
 
     auto* userCaption = new QLabel(QStringLiteral("用户名称："), this);
     userCaption->setGeometry(70, 64, 80, 26);
@@ -51,6 +70,7 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     initialPasswordHint_ = new QLabel(this);
     initialPasswordHint_->setObjectName(QStringLiteral("透明标签_显示登陆密码"));
     initialPasswordHint_->setGeometry(150, 132, 220, 20);
+    setTextColour(initialPasswordHint_, QColor(0xa0, 0x00, 0x00));
 
     helpSwitch_ = new QCheckBox(QStringLiteral("开启使用帮助提示框"), this);
     helpSwitch_->setObjectName(QStringLiteral("选择框_使用说明开关"));
@@ -72,7 +92,7 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     initialPasswordHint_->setText(QStringLiteral("软件初始登陆密码：") +
                                   SecuritySettings::initialPassword(app_.settings));
     initialPasswordHint_->setVisible(firstStart);
-    db_ = app_.openDatabase(objectName());
+    db_ = connection ? std::move(connection) : app_.openDatabase(objectName());
     fillUsers();
     app_.control = ControlRecord::load(*db_, app_.controlCipher());
     helpSwitch_->setChecked(HelpTips::enabled(app_.settings));
@@ -95,6 +115,16 @@ void LoginWindow::resizeEvent(QResizeEvent* event) {
     outline.addRoundedRect(QRectF(rect()), 2.5, 2.5);
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
     QWidget::resizeEvent(event);
+}
+
+void LoginWindow::paintEvent(QPaintEvent*) {
+    // A blue title band over a light body.
+    QLinearGradient background(0, 0, 0, height());
+    background.setColorAt(0, QColor(0x2f, 0x6f, 0xb0));
+    background.setColorAt(0.18, QColor(0x2f, 0x6f, 0xb0));
+    background.setColorAt(0.181, QColor(0xee, 0xf3, 0xf9));
+    background.setColorAt(1, QColor(0xd9, 0xe4, 0xf1));
+    QPainter(this).fillRect(rect(), background);
 }
 
 void LoginWindow::fillUsers() {

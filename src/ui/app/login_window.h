@@ -20,6 +20,9 @@ class LoginWindow : public QWidget {
     Q_OBJECT
 public:
     LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent = nullptr);
+    // On the connection start-up opened and checked, instead of one of its own.
+    LoginWindow(AppContext& app, Prompt& prompt, std::unique_ptr<ReagentDatabase> connection,
+                QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     void logIn();
@@ -29,6 +32,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fillUsers();

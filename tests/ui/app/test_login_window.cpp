@@ -1,3 +1,5 @@
+#include "core/app/reagent_database.h"
+#include "core/app/startup.h"
 #include "scripted_prompt.h"
 #include "test_data.h"
 #include "ui/app/login_window.h"
@@ -18,6 +20,7 @@ private slots:
     void wrongPasswordIsRefusedAndCleared();
     void rightPasswordFixesTheSession();
     void enterInPasswordBoxLogsIn();
+    void logsInOnTheConnectionStartUpChecked();
     void changingUserClearsPassword();
     void helpSwitchIsSavedAndTipsAlwaysAttached();
 };
@@ -90,6 +93,25 @@ void LoginWindowTest::enterInPasswordBoxLogsIn() {
     QTest::keyClicks(password, "8027");
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(entered.count(), 1);
+}
+
+void LoginWindowTest::logsInOnTheConnectionStartUpChecked() {
+    TestData data;
+    data.addUser("王五", "w5", QString(28, '0'));
+    Startup::PreparedDatabase prepared = Startup::openPreparedDatabase(
+        data.app().dataDirectory, data.app().database, data.app().settings);
+    QVERIFY(prepared.problem.isEmpty());
+    QVERIFY(prepared.connection && prepared.connection->isOpen());
+    ScriptedPrompt prompt;
+    LoginWindow window(data.app(), prompt, std::move(prepared.connection));
+    QSignalSpy entered(&window, &LoginWindow::loggedIn);
+    auto* users = window.findChild<QComboBox*>("组合框_用户名称");
+    QCOMPARE(users->count(), 2);
+    users->setCurrentIndex(1);
+    window.findChild<QLineEdit*>("编辑框_登陆密码")->setText("w5");
+    window.logIn();
+    QCOMPARE(entered.count(), 1);
+    QCOMPARE(data.app().session.userName, QString("王五"));
 }
 
 void LoginWindowTest::changingUserClearsPassword() {
