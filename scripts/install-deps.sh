@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6charts6-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libqt6sql6-psql postgresql postgresql-client
   libfontconfig-dev libicu-dev nettle-dev libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
   fonts-wqy-microhei

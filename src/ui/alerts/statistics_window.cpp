@@ -2,23 +2,18 @@
 
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
+#include "ui/alerts/bar_chart.h"
 #include "ui/alerts/warning_window.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 using Statistics::Figure;
 
@@ -189,78 +184,40 @@ QWidget* StatisticsWindow::buildCharts() {
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
     const QDate today = app_.clock.today();
-    const auto view = [page](QChart* chart, const QString& name) {
-        chart->setAnimationOptions(QChart::NoAnimation);
-        chart->legend()->setAlignment(Qt::AlignBottom);
-        auto* shown = new QChartView(chart, page);
-        shown->setObjectName(name);
-        shown->setRenderHint(QPainter::Antialiasing);
-        return shown;
-    };
+    const QColor colours[] = {QColor(42, 93, 150), QColor(60, 160, 90), QColor(200, 60, 50)};
 
     // Movements by month of this year, one bar per kind.
     const Statistics::Year year = Statistics::monthsOfYear(*db_, today);
-    auto* months = new QBarSeries;
-    const QColor colours[] = {QColor(42, 93, 150), QColor(60, 160, 90), QColor(200, 60, 50)};
-    double highest = 0;
-    for (Statistics::Kind kind : Statistics::kinds()) {
-        auto* set = new QBarSet(Statistics::kindText(kind));
-        set->setColor(colours[int(kind)]);
-        for (double value : year.values[int(kind)]) {
-            set->append(value);
-            highest = qMax(highest, value);
-        }
-        months->append(set);
-    }
-    auto* monthChart = new QChart;
-    monthChart->setTitle(QString::number(today.year()) + QStringLiteral("年各月试剂金额(元)") +
-                         (year.ok ? QString() : QStringLiteral(" — 读取失败：") + year.error));
-    monthChart->addSeries(months);
+    QList<BarChart::Series> kinds;
+    for (Statistics::Kind kind : Statistics::kinds())
+        kinds.append(
+            {Statistics::kindText(kind), colours[int(kind)],
+             QList<double>(std::begin(year.values[int(kind)]), std::end(year.values[int(kind)]))});
     QStringList monthNames;
     for (int m = 1; m <= 12; ++m)
         monthNames.append(QString::number(m));
-    auto* monthAxis = new QBarCategoryAxis;
-    monthAxis->append(monthNames);
-    monthChart->addAxis(monthAxis, Qt::AlignBottom);
-    months->attachAxis(monthAxis);
-    auto* valueAxis = new QValueAxis;
-    valueAxis->setRange(0, highest > 0 ? highest * 1.1 : 1);
-    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
-    monthChart->addAxis(valueAxis, Qt::AlignLeft);
-    months->attachAxis(valueAxis);
-    layout->addWidget(view(monthChart, QStringLiteral("图表_本年各月金额")), 3);
+    auto* months = new BarChart(QStringLiteral("图表_本年各月金额"), page);
+    months->setTitle(QString::number(today.year()) + QStringLiteral("年各月试剂金额(元)") +
+                     (year.ok ? QString() : QStringLiteral(" — 读取失败：") + year.error));
+    months->setData(monthNames, kinds);
+    layout->addWidget(months, 3);
 
     // Stock value by group.
     Figure stock;
     stock.of = Figure::Of::Stock;
     const Statistics::Groups groups =
         Statistics::byGroup(*db_, stock, today, app_.control.reminderDays);
-    auto* groupSet = new QBarSet(QStringLiteral("库存金额"));
-    groupSet->setColor(colours[0]);
     QStringList groupNames;
-    double largest = 0;
+    BarChart::Series values{QStringLiteral("库存金额"), colours[0], {}};
     for (const auto& [group, value] : groups.values) {
         groupNames.append(group.isEmpty() ? QStringLiteral("(未分组)") : group);
-        groupSet->append(value);
-        largest = qMax(largest, value);
+        values.values.append(value);
     }
-    auto* groupSeries = new QBarSeries;
-    groupSeries->append(groupSet);
-    auto* groupChart = new QChart;
-    groupChart->setTitle(QStringLiteral("各组别库存金额(元)") +
-                         (groups.ok ? QString() : QStringLiteral(" — 读取失败：") + groups.error));
-    groupChart->addSeries(groupSeries);
-    auto* groupAxis = new QBarCategoryAxis;
-    groupAxis->append(groupNames);
-    groupChart->addAxis(groupAxis, Qt::AlignBottom);
-    groupSeries->attachAxis(groupAxis);
-    auto* groupValues = new QValueAxis;
-    groupValues->setRange(0, largest > 0 ? largest * 1.1 : 1);
-    groupValues->setLabelFormat(QStringLiteral("%.0f"));
-    groupChart->addAxis(groupValues, Qt::AlignLeft);
-    groupSeries->attachAxis(groupValues);
-    groupChart->legend()->hide();
-    layout->addWidget(view(groupChart, QStringLiteral("图表_组别库存金额")), 2);
+    auto* byGroup = new BarChart(QStringLiteral("图表_组别库存金额"), page);
+    byGroup->setTitle(QStringLiteral("各组别库存金额(元)") +
+                      (groups.ok ? QString() : QStringLiteral(" — 读取失败：") + groups.error));
+    byGroup->setData(groupNames, {values});
+    layout->addWidget(byGroup, 2);
     return page;
 }
 

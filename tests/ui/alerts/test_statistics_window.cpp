@@ -2,6 +2,7 @@
 #include "scripted_prompt.h"
 #include "stock_fixture.h"
 #include "test_data.h"
+#include "ui/alerts/bar_chart.h"
 #include "ui/alerts/statistics_window.h"
 #include "ui/alerts/warning_window.h"
 #include "ui/app/clickable_label.h"
@@ -9,9 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChartView>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -46,6 +45,8 @@ private slots:
     void warningsOpenAndClosing();
     void openedFromMenuAndStatusBar();
     void charts();
+    void chartScale_data();
+    void chartScale();
 };
 
 void StatisticsWindowTest::emptyDatabase() {
@@ -152,17 +153,45 @@ void StatisticsWindowTest::charts() {
     StockFixture::addLot(db, Lot{a, today.addDays(100), 3, 5});
     ScriptedPrompt prompt;
     StatisticsWindow window(data.app(), prompt);
-    auto* months = child<QChartView>(window, "图表_本年各月金额");
-    auto* series = qobject_cast<QBarSeries*>(months->chart()->series().value(0));
-    QVERIFY(series);
-    QCOMPARE(series->count(), 3);
-    QCOMPARE(series->barSets()[1]->label(), QString("出库"));
-    QCOMPARE(series->barSets()[1]->at(2), 8.0);
-    QCOMPARE(series->barSets()[0]->at(2), 0.0);
-    auto* groups = child<QChartView>(window, "图表_组别库存金额");
-    auto* stock = qobject_cast<QBarSeries*>(groups->chart()->series().value(0));
-    QCOMPARE(stock->barSets()[0]->count(), 1);
-    QCOMPARE(stock->barSets()[0]->at(0), 15.0);
+    auto* months = child<BarChart>(window, "图表_本年各月金额");
+    QCOMPARE(months->categories().size(), 12);
+    QCOMPARE(months->series().size(), 3);
+    QCOMPARE(months->series()[1].name, QString("出库"));
+    QCOMPARE(months->series()[1].values[2], 8.0);
+    QCOMPARE(months->series()[0].values[2], 0.0);
+    auto* groups = child<BarChart>(window, "图表_组别库存金额");
+    QCOMPARE(groups->categories(), QStringList{"生化"});
+    QCOMPARE(groups->series()[0].values, QList<double>{15.0});
+
+    // The March issue bar is drawn in its series' colour.
+    months->resize(480, 320);
+    const QImage picture = months->grab().toImage();
+    const QRgb issued = months->series()[1].colour.rgb();
+    bool drawn = false;
+    for (int y = 0; y < picture.height() && !drawn; ++y)
+        for (int x = 0; x < picture.width() / 3 && !drawn; ++x)
+            drawn = picture.pixel(x, y) == issued;
+    QVERIFY(drawn);
+}
+
+void StatisticsWindowTest::chartScale_data() {
+    QTest::addColumn<double>("highest");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("nothing") << 0.0 << 1.0 << 5;
+    QTest::newRow("whole steps") << 8.0 << 8.0 << 4;
+    QTest::newRow("rounded up") << 15.3 << 20.0 << 4;
+    QTest::newRow("large") << 123456.0 << 150000.0 << 3;
+    QTest::newRow("below one") << 0.3 << 0.3 << 3;
+}
+
+void StatisticsWindowTest::chartScale() {
+    QFETCH(double, highest);
+    const BarChart::Scale scale = BarChart::scale(highest);
+    QTEST(scale.steps, "steps");
+    QFETCH(double, top);
+    QVERIFY2(qAbs(scale.top - top) < 1e-9, qPrintable(QString::number(scale.top)));
+    QVERIFY(scale.top >= highest);
 }
 
 QTEST_MAIN(StatisticsWindowTest)
