@@ -27,7 +27,7 @@ struct AuditLogWindow::State {
 };
 
 AuditLogWindow::AuditLogWindow(AppContext& app, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), s_(new State{app, prompt}) {
+    : QDialog(parent), s_(new State{app, prompt, {}}) {
     setObjectName(QStringLiteral("操作日志"));
     setWindowTitle(QStringLiteral("操作日志"));
     s_->db = app.openDatabase(objectName());

@@ -90,7 +90,7 @@ struct MovementEditWindow::State {
 
 MovementEditWindow::MovementEditWindow(AppContext& app, Prompt& prompt, MovementKind kind,
                                        qint64 movementId, QWidget* parent)
-    : QDialog(parent), s_(new State{app, prompt, kind, movementId}) {
+    : QDialog(parent), s_(new State{app, prompt, kind, movementId, {}, {}}) {
     const QString caption = LineCorrection::kindText(kind) + QStringLiteral("窗口");
     setObjectName(caption);
     setWindowTitle(caption);
