@@ -197,7 +197,6 @@ void StockInPage::setUp() {
         restriction_->setChecked(app_.settings.read(restrictionSection, restrictionKey) ==
                                  QStringLiteral("真"));
     }
-    layOut();
     fillSuppliers();
     fillStoragePlaces();
     {
@@ -222,10 +221,6 @@ void StockInPage::setUp() {
     }
     listGroup();
     Tips::attachIfEnabled(app_.settings, this, stockInTips());
-}
-
-void StockInPage::layOut() {
-    // The form's layouts follow the window; the tree keeps its open or closed state.
 }
 
 void StockInPage::refillMasterData() {

@@ -33,7 +33,6 @@ public:
     ~StockInPage() override;
 
     void setUp() override;
-    void layOut() override;
     void refillMasterData() override;
 
     const std::optional<StockIn::ChosenReagent>& chosenReagent() const { return chosen_; }
