@@ -32,7 +32,52 @@ qreal layOut(QTextLayout& layout, const QString& text, const QFont& font,
     return line.naturalTextWidth();
 }
 
+// Characters that are one glyph at its own advance in any horizontal text: the digits, space
+// and punctuation of ASCII, Chinese characters and the Chinese and full-width punctuation.
+// Latin letters are left to the shaper, which kerns pairs such as "AV".
+bool needsNoShaping(const QString& text) {
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const bool asciiLetter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool wideLetter = (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+        if (asciiLetter || wideLetter ||
+            !((c >= 0x20 && c < 0x7F) || (c >= 0x4E00 && c <= 0x9FFF) ||
+              (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QGlyphRun GridDelegate::plainGlyphs(const QString& text, const QFont& font) const {
+    if (!needsNoShaping(text))
+        return {};
+    const QString key = font.key();
+    auto found = rawFonts_.constFind(key);
+    if (found == rawFonts_.constEnd())
+        found = rawFonts_.insert(key, QRawFont::fromFont(font));
+    const QRawFont& raw = *found;
+    if (!raw.isValid())
+        return {};
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0))
+        return {};
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal x = 0;
+    for (const QPointF& advance : advances) {
+        positions.append({x, 0});
+        x += advance.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setBoundingRect(QRectF(0, -raw.ascent(), x, raw.ascent() + raw.descent()));
+    return run;
+}
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
@@ -56,6 +101,24 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QColor colour = opt.palette.color(colourGroup(opt), opt.state & QStyle::State_Selected
+                                                                  ? QPalette::HighlightedText
+                                                                  : QPalette::Text);
+
+    if (const QGlyphRun glyphs = plainGlyphs(text, opt.font);
+        !glyphs.isEmpty() && glyphs.boundingRect().width() <= area.width()) {
+        const QRectF bounds = glyphs.boundingRect();
+        const QSize size(qCeil(bounds.width()), qCeil(bounds.height()));
+        const QPoint at =
+            QStyle::alignedRect(opt.direction, opt.displayAlignment, size, area).topLeft();
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+        painter->setPen(colour);
+        painter->drawGlyphRun(QPointF(at.x(), at.y() - bounds.top()), glyphs);
+        painter->restore();
+        return;
+    }
+
     QTextLayout layout;
     qreal width = layOut(layout, text, opt.font, opt.direction);
     if (width > area.width() && opt.textElideMode != Qt::ElideNone)
@@ -69,9 +132,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     painter->save();
     painter->setClipRect(opt.rect, Qt::IntersectClip);
-    painter->setPen(opt.palette.color(colourGroup(opt), opt.state & QStyle::State_Selected
-                                                            ? QPalette::HighlightedText
-                                                            : QPalette::Text));
+    painter->setPen(colour);
     layout.draw(painter, at);
     painter->restore();
 }

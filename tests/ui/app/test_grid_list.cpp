@@ -1,10 +1,13 @@
 #include "core/app/cell_table.h"
 #include "test_data.h"
+#include "ui/app/grid_delegate.h"
 #include "ui/app/grid_list.h"
 
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QtMath>
 
 class GridListTest : public QObject {
     Q_OBJECT
@@ -17,6 +20,8 @@ private slots:
     void cellsKeepTheirTexts();
     void tableRowsCanBeChangedLikeOwnRows();
     void cellTextsAreDrawnAlignedAndInsideTheirCell();
+    void plainTextsLookAsTheShaperDrawsThem_data();
+    void plainTextsLookAsTheShaperDrawsThem();
 };
 
 namespace {
@@ -198,6 +203,51 @@ void GridListTest::cellTextsAreDrawnAlignedAndInsideTheirCell() {
     QVERIFY(inkColumns(second, second.rect(), background).first >= 0);
     const QImage third = image.copy(list.visualRect(grid.index(0, 2)).adjusted(1, 0, 0, 0));
     QCOMPARE(inkColumns(third, third.rect(), background).first, -1);
+}
+
+void GridListTest::plainTextsLookAsTheShaperDrawsThem_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("money") << "12,345.67" << true;
+    QTest::newRow("date") << "2025-06-30" << true;
+    QTest::newRow("chinese") << "总蛋白测定试剂盒（双缩脲法）" << true;
+    QTest::newRow("specification") << "100测试/盒 [2×5ml]" << false;
+    QTest::newRow("digits and chinese") << "100测试/盒 [2,5ml]" << false;
+    QTest::newRow("chinese and numbers") << "批号2025/06 第1批" << true;
+    QTest::newRow("latin letters, kerned") << "PTT-A1 Wave AV To" << false;
+    QTest::newRow("combining mark") << QString("Cafe\u0301") << false;
+    QTest::newRow("arabic") << QString("\u0627\u0644\u0639") << false;
+}
+
+// The glyphs drawn without the shaper give the same picture as Qt's own text drawing.
+void GridListTest::plainTextsLookAsTheShaperDrawsThem() {
+    QFETCH(QString, text);
+    QFETCH(bool, plain);
+    QFont font = QApplication::font(); // the program's font, as the program chooses it
+    font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+    font.setPointSize(10);
+    GridDelegate delegate;
+    const QGlyphRun glyphs = delegate.plainGlyphs(text, font);
+    QCOMPARE(!glyphs.isEmpty(), plain);
+    if (!plain)
+        return;
+    const QFontMetrics metrics(font);
+    QCOMPARE(glyphs.boundingRect().width(), QFontMetricsF(font).horizontalAdvance(text));
+    const auto picture = [&](bool direct) {
+        QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QPointF baseline(4, 4 + metrics.ascent());
+        if (direct)
+            painter.drawGlyphRun(baseline, glyphs);
+        else
+            painter.drawText(baseline, text);
+        return image;
+    };
+    QCOMPARE(picture(true), picture(false));
 }
 
 QTEST_MAIN(GridListTest)
