@@ -74,20 +74,21 @@ BarChart::Layout BarChart::layOut() const {
     if (series_.size() > 1)
         plot.setBottom(plot.bottom() - metrics.height() - 8);
 
-    Layout layout{plot, axis, {}};
-    const double band = plot.width() / std::max<qsizetype>(1, categories_.size());
+    Layout layout;
+    layout.axis = axis;
+    layout.band = plot.width() / std::max<qsizetype>(1, categories_.size());
     int widest = 0;
     for (const QString& name : categories_)
         widest = std::max(widest, metrics.horizontalAdvance(name));
-    layout.slanted = widest > band - 2;
-    layout.labelLength = layout.slanted ? std::min(widest, longestSlantedLabel) : int(band);
-    layout.plot.setBottom(plot.bottom() - 4 -
-                          (layout.slanted
-                               ? std::ceil((layout.labelLength + metrics.height()) * slant)
-                               : metrics.height()));
-    plot = layout.plot;
+    layout.slanted = widest > layout.band - 2;
+    layout.labelLength = layout.slanted ? std::min(widest, longestSlantedLabel) : int(layout.band);
+    plot.setBottom(plot.bottom() - 4 -
+                   (layout.slanted ? std::ceil((layout.labelLength + metrics.height()) * slant)
+                                   : metrics.height()));
+    layout.plot = plot;
     if (categories_.isEmpty() || series_.isEmpty() || plot.width() <= 0 || plot.height() <= 0)
         return layout;
+    const double band = layout.band;
     const double barWidth = band * barShare / series_.size();
     for (int c = 0; c < categories_.size(); ++c) {
         const double left = plot.left() + c * band + band * (1 - barShare) / 2;
@@ -139,7 +140,7 @@ void BarChart::paintEvent(QPaintEvent*) {
         painter.fillRect(bar.rect, series_[bar.series].colour);
 
     painter.setPen(text);
-    const double band = plot.width() / std::max<qsizetype>(1, categories_.size());
+    const double band = layout.band;
     for (int c = 0; c < categories_.size(); ++c) {
         const QString name = metrics.elidedText(categories_[c], Qt::ElideRight, layout.labelLength);
         if (!layout.slanted) {

@@ -52,7 +52,8 @@ private:
     };
     struct Layout {
         QRectF plot;
-        Scale axis;
+        Scale axis{1, 5};
+        double band = 0; // a category's width
         QList<Bar> bars;
         // Category names too wide for their place are written slanting, cut to this length.
         bool slanted = false;

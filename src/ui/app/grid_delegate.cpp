@@ -105,34 +105,27 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                                                   ? QPalette::HighlightedText
                                                                   : QPalette::Text);
 
-    if (const QGlyphRun glyphs = plainGlyphs(text, opt.font);
-        !glyphs.isEmpty() && glyphs.boundingRect().width() <= area.width()) {
-        const QRectF bounds = glyphs.boundingRect();
-        const QSize size(qCeil(bounds.width()), qCeil(bounds.height()));
-        const QPoint at =
-            QStyle::alignedRect(opt.direction, opt.displayAlignment, size, area).topLeft();
-        painter->save();
-        painter->setClipRect(opt.rect, Qt::IntersectClip);
-        painter->setPen(colour);
-        painter->drawGlyphRun(QPointF(at.x(), at.y() - bounds.top()), glyphs);
-        painter->restore();
-        return;
-    }
-
-    QTextLayout layout;
-    qreal width = layOut(layout, text, opt.font, opt.direction);
-    if (width > area.width() && opt.textElideMode != Qt::ElideNone)
-        width = layOut(layout, opt.fontMetrics.elidedText(text, opt.textElideMode, area.width()),
-                       opt.font, opt.direction);
-
     // Placed on whole pixels, as the style places a text.
-    const QSize size(qCeil(width), qCeil(layout.lineAt(0).height()));
-    const QPoint at =
-        QStyle::alignedRect(opt.direction, opt.displayAlignment, size, area).topLeft();
-
+    const auto placed = [&](const QSizeF& size) {
+        return QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                   QSize(qCeil(size.width()), qCeil(size.height())), area)
+            .topLeft();
+    };
     painter->save();
     painter->setClipRect(opt.rect, Qt::IntersectClip);
     painter->setPen(colour);
-    layout.draw(painter, at);
+    if (const QGlyphRun glyphs = plainGlyphs(text, opt.font);
+        !glyphs.isEmpty() && glyphs.boundingRect().width() <= area.width()) {
+        const QRectF bounds = glyphs.boundingRect();
+        painter->drawGlyphRun(placed(bounds.size()) - QPointF(0, bounds.top()), glyphs);
+    } else {
+        QTextLayout layout;
+        qreal width = layOut(layout, text, opt.font, opt.direction);
+        if (width > area.width() && opt.textElideMode != Qt::ElideNone)
+            width =
+                layOut(layout, opt.fontMetrics.elidedText(text, opt.textElideMode, area.width()),
+                       opt.font, opt.direction);
+        layout.draw(painter, placed({width, layout.lineAt(0).height()}));
+    }
     painter->restore();
 }
