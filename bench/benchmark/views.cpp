@@ -8,6 +8,7 @@
 #include "core/reports/spreadsheet_export.h"
 #include "ui/alerts/statistics_window.h"
 #include "ui/alerts/warning_window.h"
+#include "ui/app/main_window.h"
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
 #include "ui/masterdata/reagent_editor.h"
@@ -484,6 +485,10 @@ QList<ViewEntry> allViews() {
     };
 
     QList<ViewEntry> views{
+        // What a login is followed by: the frame with its five pages, the stock-in page set
+        // up, and the warnings that open over it at start.
+        openWindow(utf8("启动"), utf8("登录后主窗口"),
+                   [](BenchContext& c) { return new MainWindow(c.app, c.prompt); }),
         openWindow(master, utf8("试剂信息编辑 · 打开"), reagentEditor),
         onWindow(
             master, utf8("试剂信息编辑 · 选择组别(生化类)"), reagentEditor,

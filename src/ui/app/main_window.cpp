@@ -36,6 +36,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -66,7 +67,6 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     setObjectName(QStringLiteral("主窗口"));
     db_ = app_.openDatabase(objectName());
     setWindowTitle(QStringLiteral("Marlowen3.3"));
-    setStyleSheet(QStringLiteral("#主窗口 { background: #eef3f9; }"));
 
     buildTitleBar();
 
@@ -479,6 +479,13 @@ void MainWindow::refreshTimeLabel() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     layOut();
     QWidget::resizeEvent(event);
+}
+
+// Painted rather than set by a style sheet: a window's style sheet passes a style-sheet style
+// to every widget of the five pages and the windows opened over them, which made building the
+// frame and every later paint of their lists markedly slower.
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), QColor(0xee, 0xf3, 0xf9));
 }
 
 void MainWindow::layOut() {

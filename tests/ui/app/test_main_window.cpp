@@ -3,8 +3,10 @@
 #include "test_data.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/main_window.h"
+#include "ui/app/work_page.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,10 @@ void MainWindowTest::statusBarAndFirstPage() {
     QCOMPARE(window.windowTitle(), QString("Marlowen3.3"));
     QCOMPARE(window.findChild<QLabel*>("标签_试剂入库")->styleSheet().contains("rgb(128, 0, 0)"),
              true);
+    // The pages draw with the plain style: a style sheet reaching them slows every list down.
+    for (auto page : {MainWindow::StockIn, MainWindow::StockOut, MainWindow::Scrap,
+                      MainWindow::Purchase, MainWindow::Query})
+        QCOMPARE(window.page(page)->style(), QApplication::style());
 }
 
 void MainWindowTest::pageLabelsSwitchPages() {
