@@ -10,7 +10,8 @@ namespace {
 
 const QColor tint(255, 168, 255);
 
-// A style sheet of the box's own: the main window's style sheets would override a palette.
+// A style sheet of the box's own colours date boxes, drop-down lists and line edits alike; a
+// palette's base colour does not reach the face of a drop-down list that cannot be typed in.
 void paint(QWidget* box, const QColor& colour) {
     box->setStyleSheet(
         QStringLiteral("%1 { background-color: %2; }")
