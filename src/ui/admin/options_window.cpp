@@ -9,6 +9,7 @@
 #include "ui/app/dialog_button.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
+#include "ui/app/tab_layout_guard.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -137,6 +138,7 @@ OptionsWindow::OptionsWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     s.pages->setObjectName(QStringLiteral("选择夹_设置"));
     s.pages->tabBar()->hide();
     s.pages->setGeometry(140, 50, 490, 340);
+    TabLayoutGuard::attach(s.pages);
     const char* const pageNames[] = {"页面_初始设置", "页面_数据管理", "页面_效期设置",
                                      "页面_关于软件", "页面_单位设置"};
     for (const char* name : pageNames) {

@@ -7,6 +7,7 @@
 #include "ui/app/clickable_label.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
+#include "ui/app/tab_layout_guard.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ StatisticsWindow::StatisticsWindow(AppContext& app, Prompt& prompt, QWidget* par
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("选择夹_一览"));
+    TabLayoutGuard::attach(tabs);
     tabs->addTab(buildFigures(), QStringLiteral("一览"));
     tabs->addTab(buildCharts(), QStringLiteral("图表"));
 

@@ -18,6 +18,7 @@
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
+#include "ui/app/tab_layout_guard.h"
 #include "ui/app/text_window.h"
 #include "ui/app/tips.h"
 #include "ui/app/work_page.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     pages_->setObjectName(QStringLiteral("高级选择夹_界面"));
     pages_->tabBar()->hide();
     pages_->setDocumentMode(true);
+    TabLayoutGuard::attach(pages_);
     const QList<std::pair<QString, QString>> pageNames = {
         {QStringLiteral("页面_试剂入库"), QStringLiteral("试剂入库")},
         {QStringLiteral("页面_试剂出库"), QStringLiteral("试剂出库")},

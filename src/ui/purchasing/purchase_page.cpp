@@ -8,6 +8,7 @@
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
+#include "ui/app/tab_layout_guard.h"
 #include "ui/app/tips.h"
 #include "ui/purchasing/reagent_picker_window.h"
 #include "ui/reports/report_export.h"
@@ -62,6 +63,7 @@ PurchasePage::PurchasePage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("高级选择夹_采购订单"));
     tabs_->setFixedWidth(260);
+    TabLayoutGuard::attach(tabs_);
 
     auto* generation = new QWidget(tabs_);
     suppliers_ = new QTreeWidget(generation);

@@ -1,6 +1,7 @@
 #include "ui/reports/query_page.h"
 
 #include "core/app/app_context.h"
+#include "ui/app/tab_layout_guard.h"
 #include "ui/reports/general_ledger_panel.h"
 #include "ui/reports/movement_query_panel.h"
 #include "ui/reports/reagent_ledger_panel.h"
@@ -50,6 +51,7 @@ QueryPage::QueryPage(AppContext& app, Prompt& prompt, ReagentDatabase& db, QWidg
     tabs_->setObjectName(QStringLiteral("高级选择夹_查询"));
     tabs_->tabBar()->hide();
     tabs_->setDocumentMode(true);
+    TabLayoutGuard::attach(tabs_);
     movements_ = new MovementQueryPanel(app, prompt, db, tabs_);
     stock_ = new StockQueryPanel(app, prompt, db, tabs_);
     tabs_->addTab(movements_, QStringLiteral("查询入出库"));
