@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -50,14 +51,37 @@ bool needsNoShaping(const QString& text) {
 
 } // namespace
 
+int GridDelegate::fontIndex(const QFont& font) const {
+    const auto found = std::find_if(rawFonts_.cbegin(), rawFonts_.cend(),
+                                    [&font](const auto& known) { return known.first == font; });
+    if (found != rawFonts_.cend())
+        return int(found - rawFonts_.cbegin());
+    rawFonts_.append({font, QRawFont::fromFont(font)});
+    return int(rawFonts_.size() - 1);
+}
+
+const GridDelegate::ShapedLine&
+GridDelegate::shapedLine(const QString& text, const QStyleOptionViewItem& option, int room) const {
+    // Several screens of a wide list, two megabytes at most; past it the kept lines start again.
+    constexpr qsizetype keptLines = 2000;
+    const ShapedKey key{text, fontIndex(option.font), room, int(option.textElideMode),
+                        int(option.direction)};
+    if (const auto found = shapedLines_.constFind(key); found != shapedLines_.constEnd())
+        return *found;
+    if (shapedLines_.size() >= keptLines)
+        shapedLines_.clear();
+    QTextLayout layout;
+    qreal width = layOut(layout, text, option.font, option.direction);
+    if (width > room && option.textElideMode != Qt::ElideNone)
+        width = layOut(layout, option.fontMetrics.elidedText(text, option.textElideMode, room),
+                       option.font, option.direction);
+    return *shapedLines_.insert(key, {layout.glyphRuns(), {width, layout.lineAt(0).height()}});
+}
+
 QGlyphRun GridDelegate::plainGlyphs(const QString& text, const QFont& font) const {
     if (!needsNoShaping(text))
         return {};
-    const QString key = font.key();
-    auto found = rawFonts_.constFind(key);
-    if (found == rawFonts_.constEnd())
-        found = rawFonts_.insert(key, QRawFont::fromFont(font));
-    const QRawFont& raw = *found;
+    const QRawFont& raw = rawFonts_[fontIndex(font)].second;
     if (!raw.isValid())
         return {};
     const QList<quint32> glyphs = raw.glyphIndexesForString(text);
@@ -119,13 +143,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QRectF bounds = glyphs.boundingRect();
         painter->drawGlyphRun(placed(bounds.size()) - QPointF(0, bounds.top()), glyphs);
     } else {
-        QTextLayout layout;
-        qreal width = layOut(layout, text, opt.font, opt.direction);
-        if (width > area.width() && opt.textElideMode != Qt::ElideNone)
-            width =
-                layOut(layout, opt.fontMetrics.elidedText(text, opt.textElideMode, area.width()),
-                       opt.font, opt.direction);
-        layout.draw(painter, placed({width, layout.lineAt(0).height()}));
+        const ShapedLine& line = shapedLine(text, opt, area.width());
+        const QPointF origin = placed(line.size);
+        for (const QGlyphRun& run : line.runs)
+            painter->drawGlyphRun(origin, run);
     }
     painter->restore();
 }

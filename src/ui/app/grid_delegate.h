@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QFont>
 #include <QGlyphRun>
 #include <QHash>
+#include <QList>
 #include <QRawFont>
+#include <QSizeF>
+#include <QString>
 #include <QStyledItemDelegate>
+
+#include <utility>
 
 // Draws a list's cells as the style does, but lays each one-line text out once. The style's
 // own item drawing lays a text out two or three times (to measure it, to elide it and to
@@ -12,7 +18,9 @@
 //
 // Most cells hold digits, punctuation and Chinese characters only, each of which is one glyph
 // of the list's font placed at its advance: those are drawn from the font's glyphs directly,
-// without the text shaper, which took more than a third of painting a page.
+// without the text shaper, which took more than a third of painting a page. The others are
+// shaped once and their glyphs kept, as fitted to their cell: a list repaints the same texts
+// on every scroll, hover and change of selection.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -25,5 +33,30 @@ public:
     QGlyphRun plainGlyphs(const QString& text, const QFont& font) const;
 
 private:
-    mutable QHash<QString, QRawFont> rawFonts_; // by QFont::key()
+    struct ShapedKey {
+        QString text;
+        int font;
+        int room;
+        int elideMode;
+        int direction;
+
+        bool operator==(const ShapedKey&) const = default;
+        friend size_t qHash(const ShapedKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.text, key.font, key.room, key.elideMode, key.direction);
+        }
+    };
+    struct ShapedLine {
+        QList<QGlyphRun> runs; // placed from the line's top left
+        QSizeF size;
+    };
+
+    // The index of the font in rawFonts_, added when new.
+    int fontIndex(const QFont& font) const;
+    // The text shaped in the option's font and elided to `room` pixels as the option says.
+    const ShapedLine& shapedLine(const QString& text, const QStyleOptionViewItem& option,
+                                 int room) const;
+
+    // A list draws in one or two fonts; comparing fonts is cheaper than building their keys.
+    mutable QList<std::pair<QFont, QRawFont>> rawFonts_;
+    mutable QHash<ShapedKey, ShapedLine> shapedLines_;
 };

@@ -203,6 +203,22 @@ void GridListTest::cellTextsAreDrawnAlignedAndInsideTheirCell() {
     QVERIFY(inkColumns(second, second.rect(), background).first >= 0);
     const QImage third = image.copy(list.visualRect(grid.index(0, 2)).adjusted(1, 0, 0, 0));
     QCOMPARE(inkColumns(third, third.rect(), background).first, -1);
+
+    // Drawn again the same; and when its column narrows, cut as a list of that width cuts it.
+    QCOMPARE(list.viewport()->grab().toImage(), image);
+    list.setColumnWidths({120, 40, 120});
+    GridList fresh("高级表格_对照");
+    fresh.setColumns(headers);
+    fresh.setColumnWidths({120, 40, 120});
+    fresh.setAlternatingRowColors(false);
+    fresh.setFocusPolicy(Qt::NoFocus);
+    fresh.resize(list.size());
+    fresh.grid().setRows({{"1", "一个名称很长很长很长的试剂", ""}});
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    const QRect narrowCell = list.visualRect(grid.index(0, 1));
+    QCOMPARE(list.viewport()->grab().toImage().copy(narrowCell),
+             fresh.viewport()->grab().toImage().copy(narrowCell));
 }
 
 void GridListTest::plainTextsLookAsTheShaperDrawsThem_data() {
