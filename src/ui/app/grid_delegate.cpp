@@ -116,10 +116,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QWidget* widget = opt.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
 
-    // Background, alternating rows, selection and focus frame, as the style draws them.
+    // Background, selection and focus frame, as the style draws them. A plain cell has none:
+    // the view has filled its row (and an alternate row's colour) already.
     const QString text = std::exchange(opt.text, QString());
     opt.features &= ~QStyleOptionViewItem::HasDisplay;
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus |
+                                      QStyle::State_MouseOver)) &&
+                       opt.backgroundBrush.style() == Qt::NoBrush;
+    if (!plain)
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (text.isEmpty())
         return;
 
