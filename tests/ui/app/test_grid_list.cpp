@@ -20,6 +20,7 @@ private slots:
     void cellsKeepTheirTexts();
     void tableRowsCanBeChangedLikeOwnRows();
     void cellTextsAreDrawnAlignedAndInsideTheirCell();
+    void selectedAndColouredCellsKeepTheirBackground();
     void plainTextsLookAsTheShaperDrawsThem_data();
     void plainTextsLookAsTheShaperDrawsThem();
 };
@@ -219,6 +220,43 @@ void GridListTest::cellTextsAreDrawnAlignedAndInsideTheirCell() {
     const QRect narrowCell = list.visualRect(grid.index(0, 1));
     QCOMPARE(list.viewport()->grab().toImage().copy(narrowCell),
              fresh.viewport()->grab().toImage().copy(narrowCell));
+}
+
+namespace {
+// Colours the second row's cells, as the ledger colours its totals row.
+class SecondRowDelegate : public GridDelegate {
+public:
+    using GridDelegate::GridDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        GridDelegate::initStyleOption(option, index);
+        if (index.row() == 1)
+            option->backgroundBrush = QColor(255, 168, 255);
+    }
+};
+} // namespace
+
+void GridListTest::selectedAndColouredCellsKeepTheirBackground() {
+    GridList list("高级表格_测试");
+    list.setColumns(headers);
+    list.setColumnWidths({60, 60, 60});
+    list.setAlternatingRowColors(false);
+    list.setItemDelegate(new SecondRowDelegate(&list));
+    list.resize(240, 120);
+    list.grid().setRows({{"1", "", ""}, {"2", "", ""}, {"3", "", ""}});
+    list.selectRow(0);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QImage image = list.viewport()->grab().toImage();
+    const auto colourAt = [&](int row) {
+        return image.pixelColor(list.visualRect(list.grid().index(row, 1)).center());
+    };
+    const QColor selected = colourAt(0);
+    QVERIFY(selected == list.palette().color(QPalette::Active, QPalette::Highlight) ||
+            selected == list.palette().color(QPalette::Inactive, QPalette::Highlight));
+    QCOMPARE(colourAt(1), QColor(255, 168, 255));
+    QCOMPARE(colourAt(2), list.palette().color(QPalette::Base));
 }
 
 void GridListTest::plainTextsLookAsTheShaperDrawsThem_data() {
