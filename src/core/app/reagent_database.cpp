@@ -40,6 +40,15 @@ ReagentDatabase::~ReagentDatabase() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+QString ReagentDatabase::dateFromText(const QString& textSql) const {
+    return isSqlite() ? textSql : QStringLiteral("CAST(%1 AS DATE)").arg(textSql);
+}
+
+QString ReagentDatabase::yearStartText(const QString& yearSql) {
+    // The year plus 10000 without its leading 1: four digits for any year of a date.
+    return QStringLiteral("substr(CAST(%1 + 10000 AS TEXT), 2) || '-01-01'").arg(yearSql);
+}
+
 bool ReagentDatabase::open() {
     const QString driver = isSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)

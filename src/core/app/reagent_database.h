@@ -27,6 +27,12 @@ public:
     bool isSqlite() const { return location_.isSqlite(); }
     QString lastError() const { return lastError_; }
 
+    // SQL that reads a date text ('YYYY-MM-DD') as this engine compares date columns.
+    QString dateFromText(const QString& textSql) const;
+    // SQL for the text of 1 January of a year given as an integer SQL expression, the year
+    // written with four digits.
+    static QString yearStartText(const QString& yearSql);
+
     // Runs a statement; the query is active on success (test with isActive()).
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
     // Runs a statement and tells whether it succeeded.

@@ -282,7 +282,7 @@ LedgerTable periodLedger(ReagentDatabase& db, const QDate& first, const QDate& l
 
 QList<int> years(ReagentDatabase& db) {
     // The first and last date of each kind come from the (flag, date) index in a seek each;
-    // the years between are probed one by one, a seek each.
+    // the years between are probed by one statement, a seek each.
     QSqlQuery q =
         db.run(QStringLiteral("SELECT (SELECT MIN(登记日期) FROM 试剂变动 WHERE 变动标志 = '1'),"
                               " (SELECT MAX(登记日期) FROM 试剂变动 WHERE 变动标志 = '1'),"
@@ -303,13 +303,17 @@ QList<int> years(ReagentDatabase& db) {
     if (low == 0)
         return {};
     QList<int> result{high};
-    for (int year = high - 1; year > low; --year) {
-        const QDate first(year, 1, 1);
-        if (db.run(QStringLiteral("SELECT 1 FROM 试剂变动 WHERE 变动标志 IN ('1', '2', '3')"
-                                  " AND 登记日期 >= ? AND 登记日期 < ? LIMIT 1"),
-                   {Format::sqlDate(first), Format::sqlDate(first.addYears(1))})
-                .next())
-            result.append(year);
+    if (high - 1 > low) {
+        QSqlQuery between = db.run(
+            QStringLiteral("WITH RECURSIVE y(n) AS (SELECT CAST(? AS INTEGER) UNION ALL"
+                           " SELECT n - 1 FROM y WHERE n - 1 > ?)"
+                           " SELECT n FROM y WHERE EXISTS (SELECT 1 FROM 试剂变动 WHERE 变动标志 IN"
+                           " ('1', '2', '3') AND 登记日期 >= %1 AND 登记日期 < %2) ORDER BY n DESC")
+                .arg(db.dateFromText(ReagentDatabase::yearStartText(QStringLiteral("y.n"))),
+                     db.dateFromText(ReagentDatabase::yearStartText(QStringLiteral("y.n + 1")))),
+            {high - 1, low});
+        while (between.next())
+            result.append(between.value(0).toInt());
     }
     if (low != high)
         result.append(low);

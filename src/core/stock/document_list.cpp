@@ -133,13 +133,38 @@ QVariantList range(const QDate& first, const QDate& end) {
     return {Format::sqlDate(first), Format::sqlDate(end)};
 }
 
-// The earliest date of a line of the kind in [from, end), if any: one index seek.
-QDate firstDate(ReagentDatabase& db, MovementKind kind, const QDate& from, const QDate& end) {
-    const QVariant found = db.scalar(
-        QStringLiteral("SELECT 登记日期 FROM 试剂变动 WHERE 变动标志 = ? AND 登记日期 >= ?"
-                       " AND 登记日期 < ? ORDER BY 登记日期 LIMIT 1"),
-        {DocumentNumbers::flag(kind), Format::sqlDate(from), Format::sqlDate(end)});
-    return found.isValid() ? Format::fromSqlDate(found) : QDate();
+// The first days of the years (or months) in [from, end) that hold lines of the kind, ascending.
+// One statement: it seeks the date index for the first line, then from the start of the next
+// year (or month) after each day found, so a year costs one seek however many lines it has.
+QList<QDate> firstDays(ReagentDatabase& db, MovementKind kind, const QDate& from, const QDate& end,
+                       bool months) {
+    // The day found is 'YYYY-MM-DD' as text on both engines (PostgreSQL's DateStyle is ISO).
+    const QString day = QStringLiteral("CAST(f.day AS TEXT)");
+    const QString year = QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)").arg(day);
+    const QString month = QStringLiteral("CAST(substr(%1, 6, 2) AS INTEGER)").arg(day);
+    const QString nextYear = ReagentDatabase::yearStartText(year + QStringLiteral(" + 1"));
+    // A month and the next one's number in two digits, as 100 + the number without its 1.
+    const QString next = months
+                             ? QStringLiteral("CASE WHEN %1 = 12 THEN %2 ELSE substr(%3, 1, 5) ||"
+                                              " substr(CAST(%1 + 101 AS TEXT), 2) || '-01' END")
+                                   .arg(month, nextYear, day)
+                             : nextYear;
+    // Each later seek starts past the day before it, so the search ends even at year 9999.
+    const QString seek = QStringLiteral("SELECT v.登记日期 FROM 试剂变动 v WHERE v.变动标志 = ?"
+                                        " AND v.登记日期 >= %1 AND v.登记日期 < ?%2"
+                                        " ORDER BY v.登记日期 LIMIT 1");
+    const QString flag = DocumentNumbers::flag(kind);
+    QSqlQuery q =
+        db.run(QStringLiteral("WITH RECURSIVE f(day) AS (SELECT (%1) UNION ALL"
+                              " SELECT (%2) FROM f WHERE f.day IS NOT NULL)"
+                              " SELECT day FROM f WHERE day IS NOT NULL")
+                   .arg(seek.arg(QStringLiteral("?"), QString()),
+                        seek.arg(db.dateFromText(next), QStringLiteral(" AND v.登记日期 > f.day"))),
+               {flag, Format::sqlDate(from), Format::sqlDate(end), flag, Format::sqlDate(end)});
+    QList<QDate> days;
+    while (q.next())
+        days.append(Format::fromSqlDate(q.value(0)));
+    return days;
 }
 
 // The movement column a text grouping reads.
@@ -269,29 +294,15 @@ QString rootText(MovementKind kind, Grouping grouping) {
 
 QList<int> years(ReagentDatabase& db, MovementKind kind) {
     QList<int> result;
-    const QDate end(9999, 12, 31);
-    QDate from(1, 1, 1);
-    while (from.isValid() && from < end) {
-        const QDate found = firstDate(db, kind, from, end);
-        if (!found.isValid())
-            break;
-        result.append(found.year());
-        from = QDate(found.year() + 1, 1, 1);
-    }
+    for (const QDate& day : firstDays(db, kind, QDate(1, 1, 1), QDate(9999, 12, 31), false))
+        result.append(day.year());
     return result;
 }
 
 QList<int> months(ReagentDatabase& db, MovementKind kind, int year) {
     QList<int> result;
-    const QDate end(year + 1, 1, 1);
-    QDate from(year, 1, 1);
-    while (from.isValid() && from < end) {
-        const QDate found = firstDate(db, kind, from, end);
-        if (!found.isValid())
-            break;
-        result.append(found.month());
-        from = QDate(found.year(), found.month(), 1).addMonths(1);
-    }
+    for (const QDate& day : firstDays(db, kind, QDate(year, 1, 1), QDate(year + 1, 1, 1), true))
+        result.append(day.month());
     return result;
 }
 

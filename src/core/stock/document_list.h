@@ -39,7 +39,8 @@ QList<Grouping> groupings(MovementKind kind);
 QString groupingItem(MovementKind kind, Grouping grouping);
 QString rootText(MovementKind kind, Grouping grouping);
 
-// Years and months that hold lines of the kind, ascending; each found by an index seek.
+// Years and months that hold lines of the kind, ascending; each found by an index seek, all
+// of them by one statement.
 QList<int> years(ReagentDatabase& db, MovementKind kind);
 QList<int> months(ReagentDatabase& db, MovementKind kind, int year);
 

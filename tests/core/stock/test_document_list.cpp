@@ -157,6 +157,11 @@ void TestDocumentList::yearsAndMonths() {
     QCOMPARE(years(data.db(), MovementKind::Scrap), (QList<int>{2016}));
     QCOMPARE(months(data.db(), MovementKind::StockIn, 2015), (QList<int>{1, 3}));
     QCOMPARE(months(data.db(), MovementKind::StockIn, 2016), QList<int>{});
+    // Months of one and two digits, and December, where the next month is in the next year.
+    for (const QDate day : {QDate(2014, 8, 15), QDate(2014, 9, 30), QDate(2014, 10, 1)})
+        StockFixture::addLine(data.db(), {u"1"_s, u"[入]2014-001"_s, day, h.reagent, 1, 1, h.east});
+    QCOMPARE(months(data.db(), MovementKind::StockIn, 2014), (QList<int>{8, 9, 10, 12}));
+    QCOMPARE(years(data.db(), MovementKind::StockIn), (QList<int>{2014, 2015}));
 }
 
 void TestDocumentList::leaves_data() {
