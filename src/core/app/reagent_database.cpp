@@ -163,15 +163,21 @@ qint64 ReagentDatabase::insertReturningKey(const QString& sql, const QVariantLis
 }
 
 bool ReagentDatabase::hasColumn(const QString& table, const QString& column) {
+    return columnNames(table).contains(column, Qt::CaseInsensitive);
+}
+
+QStringList ReagentDatabase::columnNames(const QString& table) {
     // PostgreSQL keeps unquoted names in lower case (ID → id); Chinese names have no case.
-    const QString sql = isSqlite()
-                            ? QStringLiteral("SELECT count(*) FROM pragma_table_info(?) "
-                                             "WHERE lower(name) = lower(?)")
-                            : QStringLiteral("SELECT count(*) FROM information_schema.columns "
-                                             "WHERE table_schema = current_schema() "
-                                             "AND lower(table_name) = lower(?) "
-                                             "AND lower(column_name) = lower(?)");
-    return scalar(sql, {table, column}).toLongLong() > 0;
+    QSqlQuery q =
+        run(isSqlite() ? QStringLiteral("SELECT name FROM pragma_table_info(?)")
+                       : QStringLiteral("SELECT column_name FROM information_schema.columns"
+                                        " WHERE table_schema = current_schema()"
+                                        " AND lower(table_name) = lower(?)"),
+            {table});
+    QStringList names;
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
 }
 
 bool ReagentDatabase::hasTable(const QString& table) {

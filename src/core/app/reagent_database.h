@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -44,6 +45,8 @@ public:
     // Asked of the catalogue, so a missing column never fails a statement (on PostgreSQL a
     // failed statement would end the transaction around it).
     bool hasColumn(const QString& table, const QString& column);
+    // The names of the table's columns, read by one statement (compare them ignoring case).
+    QStringList columnNames(const QString& table);
     bool hasTable(const QString& table);
 
     // Appended to a SELECT inside a transaction that reads rows it is about to change: on

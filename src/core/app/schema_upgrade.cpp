@@ -5,8 +5,9 @@
 
 namespace {
 
-void ensureStateColumn(ReagentDatabase& db, const QString& table) {
-    if (db.hasColumn(table, QStringLiteral("停用")))
+// `existing`: the table's column names as read before.
+void ensureStateColumn(ReagentDatabase& db, const QString& table, const QStringList& existing) {
+    if (existing.contains(QStringLiteral("停用"), Qt::CaseInsensitive))
         return;
     Transaction transaction(db);
     if (db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN 停用 TEXT NOT NULL "
@@ -17,8 +18,9 @@ void ensureStateColumn(ReagentDatabase& db, const QString& table) {
 }
 
 // Texts of any length: a fixed width would pad them on some engines and cut long paths.
-void ensureTextColumn(ReagentDatabase& db, const QString& table, const QString& column) {
-    if (!db.hasColumn(table, column))
+void ensureTextColumn(ReagentDatabase& db, const QString& table, const QString& column,
+                      const QStringList& existing) {
+    if (!existing.contains(column, Qt::CaseInsensitive))
         db.execute(
             QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT DEFAULT ''").arg(table, column));
 }
@@ -48,15 +50,16 @@ std::optional<Message> ensureBaseListOrder(ReagentDatabase& db) {
 }
 
 void ensureManufacturerState(ReagentDatabase& db) {
-    ensureStateColumn(db, QStringLiteral("厂商"));
+    const QString table = QStringLiteral("厂商");
+    ensureStateColumn(db, table, db.columnNames(table));
 }
 
 void ensureSupplierColumns(ReagentDatabase& db) {
     const QString table = QStringLiteral("供应商");
-    ensureStateColumn(db, table);
-    for (const char* column : {"组织机构", "法人营业执照", "税务登记", "器械许可"})
-        ensureTextColumn(db, table, QString::fromUtf8(column));
-    ensureTextColumn(db, table, QStringLiteral("序号"));
+    const QStringList existing = db.columnNames(table);
+    ensureStateColumn(db, table, existing);
+    for (const char* column : {"组织机构", "法人营业执照", "税务登记", "器械许可", "序号"})
+        ensureTextColumn(db, table, QString::fromUtf8(column), existing);
 }
 
 std::optional<Message> ensureAll(ReagentDatabase& db) {
