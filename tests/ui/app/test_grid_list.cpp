@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QtMath>
 
+#include <memory>
+
 class GridListTest : public QObject {
     Q_OBJECT
 private slots:
@@ -179,50 +181,24 @@ std::pair<int, int> inkColumns(const QImage& image, const QRect& rows, const QCo
 
 } // namespace
 
-void GridListTest::cellTextsAreDrawnAlignedAndInsideTheirCell() {
-    GridList list("高级表格_测试");
-    list.setColumns(headers);
-    list.setColumnWidths({120, 60, 120});
-    list.setAlternatingRowColors(false);
-    list.setFocusPolicy(Qt::NoFocus); // no current cell, so no focus frame
-    list.resize(340, 120);
-    GridModel& grid = list.grid();
-    grid.setRows({{"1", "一个名称很长很长很长的试剂", ""}});
-    grid.setColumnAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    const QImage image = list.viewport()->grab().toImage();
-    const QColor background = list.palette().color(QPalette::Base);
+namespace {
 
-    // Right-aligned: the number sits at the right edge of its 120-pixel cell.
-    const QImage first = image.copy(list.visualRect(grid.index(0, 0)));
-    const auto [numberFrom, numberTo] = inkColumns(first, first.rect(), background);
-    QVERIFY2(numberFrom > 90 && numberTo < 120, qPrintable(QString::number(numberFrom)));
+const QString longName = QStringLiteral("一个名称很长很长很长的试剂");
 
-    // A text wider than its cell is cut short inside it: the next, empty cell stays blank.
-    const QImage second = image.copy(list.visualRect(grid.index(0, 1)));
-    QVERIFY(inkColumns(second, second.rect(), background).first >= 0);
-    const QImage third = image.copy(list.visualRect(grid.index(0, 2)).adjusted(1, 0, 0, 0));
-    QCOMPARE(inkColumns(third, third.rect(), background).first, -1);
-
-    // Drawn again the same; and when its column narrows, cut as a list of that width cuts it.
-    QCOMPARE(list.viewport()->grab().toImage(), image);
-    list.setColumnWidths({120, 40, 120});
-    GridList fresh("高级表格_对照");
-    fresh.setColumns(headers);
-    fresh.setColumnWidths({120, 40, 120});
-    fresh.setAlternatingRowColors(false);
-    fresh.setFocusPolicy(Qt::NoFocus);
-    fresh.resize(list.size());
-    fresh.grid().setRows({{"1", "一个名称很长很长很长的试剂", ""}});
-    fresh.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-    const QRect narrowCell = list.visualRect(grid.index(0, 1));
-    QCOMPARE(list.viewport()->grab().toImage().copy(narrowCell),
-             fresh.viewport()->grab().toImage().copy(narrowCell));
+// A list of three columns without alternating rows or a current cell (so no focus frame), not
+// yet shown.
+std::unique_ptr<GridList> plainList(const QString& name, const QList<int>& widths,
+                                    const QList<QStringList>& rows) {
+    auto list = std::make_unique<GridList>(name);
+    list->setColumns(headers);
+    list->setColumnWidths(widths);
+    list->setAlternatingRowColors(false);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->resize(340, 120);
+    list->grid().setRows(rows);
+    return list;
 }
 
-namespace {
 // Colours the second row's cells, as the ledger colours its totals row.
 class SecondRowDelegate : public GridDelegate {
 public:
@@ -235,28 +211,56 @@ protected:
             option->backgroundBrush = QColor(255, 168, 255);
     }
 };
+
 } // namespace
 
+void GridListTest::cellTextsAreDrawnAlignedAndInsideTheirCell() {
+    const auto list = plainList("高级表格_测试", {120, 60, 120}, {{"1", longName, ""}});
+    GridModel& grid = list->grid();
+    grid.setColumnAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor background = list->palette().color(QPalette::Base);
+
+    // Right-aligned: the number sits at the right edge of its 120-pixel cell.
+    const QImage first = image.copy(list->visualRect(grid.index(0, 0)));
+    const auto [numberFrom, numberTo] = inkColumns(first, first.rect(), background);
+    QVERIFY2(numberFrom > 90 && numberTo < 120, qPrintable(QString::number(numberFrom)));
+
+    // A text wider than its cell is cut short inside it: the next, empty cell stays blank.
+    const QImage second = image.copy(list->visualRect(grid.index(0, 1)));
+    QVERIFY(inkColumns(second, second.rect(), background).first >= 0);
+    const QImage third = image.copy(list->visualRect(grid.index(0, 2)).adjusted(1, 0, 0, 0));
+    QCOMPARE(inkColumns(third, third.rect(), background).first, -1);
+
+    // Drawn again the same; and when its column narrows, cut as a list of that width cuts it.
+    QCOMPARE(list->viewport()->grab().toImage(), image);
+    list->setColumnWidths({120, 40, 120});
+    const auto fresh = plainList("高级表格_对照", {120, 40, 120}, {{"1", longName, ""}});
+    fresh->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+    const QRect narrowCell = list->visualRect(grid.index(0, 1));
+    QCOMPARE(list->viewport()->grab().toImage().copy(narrowCell),
+             fresh->viewport()->grab().toImage().copy(narrowCell));
+}
+
 void GridListTest::selectedAndColouredCellsKeepTheirBackground() {
-    GridList list("高级表格_测试");
-    list.setColumns(headers);
-    list.setColumnWidths({60, 60, 60});
-    list.setAlternatingRowColors(false);
-    list.setItemDelegate(new SecondRowDelegate(&list));
-    list.resize(240, 120);
-    list.grid().setRows({{"1", "", ""}, {"2", "", ""}, {"3", "", ""}});
-    list.selectRow(0);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    const QImage image = list.viewport()->grab().toImage();
+    const auto list =
+        plainList("高级表格_测试", {60, 60, 60}, {{"1", "", ""}, {"2", "", ""}, {"3", "", ""}});
+    list->setItemDelegate(new SecondRowDelegate(list.get()));
+    list->selectRow(0);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    const QImage image = list->viewport()->grab().toImage();
     const auto colourAt = [&](int row) {
-        return image.pixelColor(list.visualRect(list.grid().index(row, 1)).center());
+        return image.pixelColor(list->visualRect(list->grid().index(row, 1)).center());
     };
     const QColor selected = colourAt(0);
-    QVERIFY(selected == list.palette().color(QPalette::Active, QPalette::Highlight) ||
-            selected == list.palette().color(QPalette::Inactive, QPalette::Highlight));
+    QVERIFY(selected == list->palette().color(QPalette::Active, QPalette::Highlight) ||
+            selected == list->palette().color(QPalette::Inactive, QPalette::Highlight));
     QCOMPARE(colourAt(1), QColor(255, 168, 255));
-    QCOMPARE(colourAt(2), list.palette().color(QPalette::Base));
+    QCOMPARE(colourAt(2), list->palette().color(QPalette::Base));
 }
 
 void GridListTest::plainTextsLookAsTheShaperDrawsThem_data() {
