@@ -78,7 +78,11 @@ const char* const indexStatements[] = {
     "CREATE INDEX IF NOT EXISTS 试剂变动_入库ID ON 试剂变动 (入库ID)",
     // The departments that ever received or scrapped anything, a seek each.
     "CREATE INDEX IF NOT EXISTS 试剂变动_部门标志 ON 试剂变动 (认领部门, 变动标志)",
-    "CREATE INDEX IF NOT EXISTS 试剂变动_发票号 ON 试剂变动 (发票号)",
+    // The invoice list of the receipts, read from the index alone, and a receipt invoice's
+    // lines; it replaces the index of the invoice alone, under which every stock-out line sat
+    // as one missing invoice.
+    "CREATE INDEX IF NOT EXISTS 试剂变动_标志发票号 ON 试剂变动 (变动标志, 发票号)",
+    "DROP INDEX IF EXISTS 试剂变动_发票号",
     // A supplier's reagents moved within a period (purchase suggestions), and every look-up by
     // supplier; it replaces the index of the supplier alone.
     "CREATE INDEX IF NOT EXISTS 试剂变动_供应商日期 ON 试剂变动 (供应商ID, 登记日期, 试剂ID)",

@@ -184,7 +184,7 @@ Result byConditions(ReagentDatabase& db, const Conditions& c) {
 }
 
 // The kind is compared as an expression (变动标志 || ''), so the engine seeks the number's
-// or the invoice's own index instead of walking the (flag, date) index in date order.
+// own index instead of walking the (flag, date) index in date order.
 Result byNumber(ReagentDatabase& db, MovementKind kind, const QString& number) {
     return read(db, linesSql + QStringLiteral("v.单号 = ? AND v.变动标志 || '' = ?") + linesOrder,
                 {number, DocumentNumbers::flag(kind)});
@@ -194,12 +194,11 @@ Result byInvoice(ReagentDatabase& db, const QString& invoice) {
     if (invoice.isEmpty())
         return read(db,
                     linesSql +
-                        QStringLiteral("(v.发票号 = '' OR v.发票号 IS NULL)"
-                                       " AND v.变动标志 || '' = ?") +
+                        QStringLiteral("v.变动标志 = ? AND (v.发票号 = '' OR v.发票号 IS NULL)") +
                         linesOrder,
                     {stockInFlag});
-    return read(db, linesSql + QStringLiteral("v.发票号 = ? AND v.变动标志 || '' = ?") + linesOrder,
-                {invoice, stockInFlag});
+    return read(db, linesSql + QStringLiteral("v.变动标志 = ? AND v.发票号 = ?") + linesOrder,
+                {stockInFlag, invoice});
 }
 
 Result byReason(ReagentDatabase& db, const QString& reason) {
