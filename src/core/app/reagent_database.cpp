@@ -12,6 +12,11 @@ QAtomicInt connectionCounter;
 // on both engines.
 constexpr int lockWaitMilliseconds = 10000;
 
+// Reads of the database file go through a memory map of up to this size instead of a system
+// call per page: a list's index seeks touch thousands of pages. The operating system's page
+// cache backs it, so it costs address space, not memory. Writes still go to the write-ahead log.
+constexpr qint64 mappedBytes = qint64(1) << 30;
+
 } // namespace
 
 ReagentDatabase::ReagentDatabase(const DatabaseLocation& location, const QString& ownerName)
@@ -78,6 +83,7 @@ bool ReagentDatabase::openSqlite(QSqlDatabase& db) {
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(mappedBytes));
     return true;
 }
 
