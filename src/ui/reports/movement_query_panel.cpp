@@ -5,6 +5,7 @@
 #include "core/reports/periods.h"
 #include "ui/app/date_box.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/long_list_box.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 #include "ui/app/tips.h"
@@ -194,6 +195,9 @@ void MovementQueryPanel::build() {
     invoiceLabel_ = new QLabel(QStringLiteral("发票号查询："), numberBox);
     invoiceLabel_->setObjectName(QStringLiteral("标签_按发票号查询"));
     invoices_ = comboBox(QStringLiteral("组合框_按发票号查询"), numberBox);
+    // Every number of the history unless the settings set a count.
+    LongListBox::prepare(numbers_);
+    LongListBox::prepare(invoices_);
     numberGrid->addWidget(numberLabel_, 0, 0);
     numberGrid->addWidget(numbers_, 0, 1);
     numberGrid->addWidget(invoiceLabel_, 1, 0);

@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/stock/batch_stock_out.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/long_list_box.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
 #include "ui/stock/document_output.h"
@@ -58,6 +59,8 @@ StockOutPage::StockOutPage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
 
     mode_ = ui_->组合框_出库模式;
     receipts_ = ui_->组合框_批量出库;
+    // Every receipt number of the history.
+    LongListBox::prepare(receipts_);
     caption_ = ui_->标签15;
     commit_ = ui_->超级按钮_常规出库;
     batch_ = ui_->超级按钮_批量出库;

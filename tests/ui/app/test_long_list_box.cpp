@@ -1,0 +1,89 @@
+#include "ui/app/long_list_box.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+class LongListBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openingReadsOnlyTheEntriesShown();
+    void anEntryChosenInTheListIsTheBoxs();
+};
+
+namespace {
+
+// Counts the entry texts read, which the menu form of a drop-down reads for every entry.
+class CountingModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    mutable int textsRead = 0;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole)
+            ++textsRead;
+        return QStringListModel::data(index, role);
+    }
+};
+
+QStringList documentNumbers(int count) {
+    QStringList numbers;
+    for (int i = count; i > 0; --i)
+        numbers.append(QStringLiteral("[出]20260630-%1").arg(i, 5, 10, QLatin1Char('0')));
+    return numbers;
+}
+
+// A window with a prepared box of 20,000 document numbers, none chosen.
+struct NumberBox {
+    QWidget window;
+    QComboBox* box = new QComboBox(&window);
+    CountingModel model{documentNumbers(20000)};
+
+    NumberBox() {
+        // A box as its window sets it up, before it is prepared.
+        box->setModel(&model);
+        box->setMinimumContentsLength(8);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        LongListBox::prepare(box);
+        box->setCurrentIndex(-1);
+        (new QVBoxLayout(&window))->addWidget(box);
+        window.resize(300, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+} // namespace
+
+void LongListBoxTest::openingReadsOnlyTheEntriesShown() {
+    NumberBox f;
+    f.model.textsRead = 0;
+    f.box->showPopup();
+    QTRY_VERIFY(f.box->view()->isVisible());
+    QVERIFY2(f.model.textsRead < 1000, qPrintable(QString::number(f.model.textsRead)));
+    QVERIFY(f.box->view()->verticalScrollBar()->isVisible());
+    // The list opens below the box, not over the screen.
+    QVERIFY(f.box->view()->window()->geometry().top() >=
+            f.box->mapToGlobal(QPoint(0, f.box->height())).y() - 1);
+}
+
+void LongListBoxTest::anEntryChosenInTheListIsTheBoxs() {
+    NumberBox f;
+    QSignalSpy activated(f.box, &QComboBox::activated);
+    f.box->showPopup();
+    QAbstractItemView* list = f.box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect third = list->visualRect(f.model.index(2));
+    QVERIFY(list->viewport()->rect().contains(third.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(f.box->currentText(), QStringLiteral("[出]20260630-19998"));
+    QCOMPARE(activated.count(), 1);
+}
+
+QTEST_MAIN(LongListBoxTest)
+#include "test_long_list_box.moc"
