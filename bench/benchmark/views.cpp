@@ -218,6 +218,18 @@ ViewEntry movementQuery(const QString& name, const char* radio, int customDays =
         });
 }
 
+// A drop-down list of the query page opened, for the kind of movement chosen beforehand.
+ViewEntry dropDown(const QString& name, const char* box, const char* kind) {
+    return onWindow(
+        utf8("查询"), name, queryPage(),
+        [box](QWidget& w) { child<QComboBox>(w, box).showPopup(); },
+        [box, kind](QWidget& w) {
+            if (!child<QRadioButton>(w, kind).isChecked())
+                child<QRadioButton>(w, kind).click();
+            child<QComboBox>(w, box).hidePopup();
+        });
+}
+
 // A stock view: its tree item (a detail category's middle child) is chosen; the reset goes
 // back to the root, which runs nothing.
 ViewEntry stockView(const QString& name, const QString& item, bool detail) {
@@ -321,6 +333,11 @@ QList<ViewEntry> queryViews() {
             utf8("查询"), utf8("查询页 · 选择出库查询"), queryPage(),
             [](QWidget& w) { child<QRadioButton>(w, "单选框_出库查询").click(); },
             [](QWidget& w) { child<QRadioButton>(w, "单选框_入库查询").click(); }),
+        // The drop-down of the stock-out numbers: every number of the history, as the
+        // settings list them unless a count is set.
+        dropDown(utf8("查询页 · 展开出库单号列表"), "组合框_单号查询", "单选框_出库查询"),
+        // The reagents that ever moved.
+        dropDown(utf8("查询页 · 展开试剂名称列表"), "组合框_试剂名称", "单选框_入库查询"),
         movementQuery(utf8("出入库查询 · 一天"), "单选框_自定义时间", 1),
         movementQuery(utf8("出入库查询 · 一月"), "单选框_自定义时间", 30),
         movementQuery(utf8("出入库查询 · 一年"), "单选框_自定义时间", 365),
