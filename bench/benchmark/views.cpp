@@ -381,6 +381,9 @@ QAction& menuCommand(QWidget& window, const char* menu, const char* text) {
 QList<ViewEntry> purchaseViews() {
     const QString area = utf8("采购");
     return {
+        // Entered again, as after a later click on its label.
+        onWindow(area, utf8("采购页 · 进入页面"), purchasePage(),
+                 [](QWidget& w) { w.findChild<WorkPage*>()->setUp(); }),
         // The supplier menu's "生成本供应商所有试剂" for the supplier in use that moved the
         // most reagents in the year before today (the command's window), chosen untimed: the
         // longest list a generation gives. The other commands run the same statement and keep
