@@ -55,9 +55,14 @@ Result measure(const QString& shell, const QString& databasePath, const QStringL
     Result result;
     QString body;
     bool writes = false;
+    // A view's own transaction statements are left out: the script of a view that writes is
+    // one transaction, rolled back so that every run finds the same data.
+    static const QStringList skipped{QStringLiteral("PRAGMA"), QStringLiteral("BEGIN"),
+                                     QStringLiteral("COMMIT"), QStringLiteral("END"),
+                                     QStringLiteral("ROLLBACK")};
     for (const QString& sql : statements) {
         const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-        if (head == QLatin1String("PRAGMA"))
+        if (skipped.contains(head))
             continue;
         if (head != QLatin1String("SELECT") && head != QLatin1String("WITH"))
             writes = true;

@@ -170,6 +170,37 @@ void choose(QComboBox& box, int index) {
     emit box.activated(index);
 }
 
+// A receipt line saved with the page's 确定入库 button, the form filled beforehand (untimed) as
+// the user fills it, the reagent found by its bar code. Every fill saves a new line and lot;
+// the reset removes them, so the database stays as generated.
+ViewEntry stockInSave() {
+    return onWindow(
+        utf8("入库"), utf8("入库页 · 保存一行入库"),
+        [](BenchContext& c) -> QWidget* {
+            QWidget* host = stockInPage(true)(c);
+            ReagentDatabase& db = static_cast<PageHost*>(host)->db();
+            host->setProperty("lastLine",
+                              db.scalar(QStringLiteral("SELECT MAX(变动ID) FROM 试剂变动")));
+            host->setProperty("barCode",
+                              db.scalar(QStringLiteral("SELECT MIN(条形码) FROM 试剂信息表"
+                                                       " WHERE 条形码 <> '' AND 停用 = '1'")));
+            return host;
+        },
+        [](QWidget& w) { child<QPushButton>(w, "按钮_确定入库").click(); },
+        [](QWidget& w) {
+            ReagentDatabase& db = static_cast<PageHost&>(w).db();
+            const QVariant last = w.property("lastLine");
+            db.execute(QStringLiteral("DELETE FROM 库存表 WHERE 入库ID > ?"), {last});
+            db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID > ?"), {last});
+            choose(child<QComboBox>(w, "组合框_供应商"), 0);
+            child<QLineEdit>(w, "编辑框_试剂名称拼音").setText(w.property("barCode").toString());
+            child<QLineEdit>(w, "编辑框_试剂批号").setText(QStringLiteral("B2612-01"));
+            child<QLineEdit>(w, "编辑框_数量").setText(QStringLiteral("2"));
+            child<QLineEdit>(w, "编辑框_单价").setText(QStringLiteral("125.5"));
+            choose(child<QComboBox>(w, "组合框_存放地点"), 0);
+        });
+}
+
 DocumentPanel& documents(QWidget& w) {
     return *w.findChild<DocumentPanel*>();
 }
@@ -568,6 +599,7 @@ QList<ViewEntry> allViews() {
                 const QSignalBlocker blocker(search);
                 search.clear();
             }),
+        stockInSave(),
         onWindow(
             stockIn, utf8("入库页 · 当前入库单列表"), stockInPage(true),
             [](QWidget& w) {
