@@ -8,6 +8,7 @@
 #include "core/reports/spreadsheet_export.h"
 #include "ui/alerts/statistics_window.h"
 #include "ui/alerts/warning_window.h"
+#include "ui/app/grid_list.h"
 #include "ui/app/main_window.h"
 #include "ui/masterdata/base_list_window.h"
 #include "ui/masterdata/partner_window.h"
@@ -16,6 +17,7 @@
 #include "ui/reports/movement_query_panel.h"
 #include "ui/reports/query_page.h"
 #include "ui/stock/document_panel.h"
+#include "ui/stock/quantity_box.h"
 #include "ui/stock/scrap_page.h"
 #include "ui/stock/stock_in_page.h"
 #include "ui/stock/stock_out_page.h"
@@ -198,6 +200,39 @@ ViewEntry stockInSave() {
             child<QLineEdit>(w, "编辑框_数量").setText(QStringLiteral("2"));
             child<QLineEdit>(w, "编辑框_单价").setText(QStringLiteral("125.5"));
             choose(child<QComboBox>(w, "组合框_存放地点"), 0);
+        });
+}
+
+// A regular stock-out line saved with the page's 确定出库 button: half a unit of the first lot
+// the page lists, for its first department and person, the form filled beforehand (untimed).
+// The reset removes the saved line and gives the lot back what it held, then lists the lots
+// again, as entering the page does.
+ViewEntry stockOutSave() {
+    return onWindow(
+        utf8("出库"), utf8("出库页 · 保存一行出库"), lotPage<StockOutPage>(true),
+        [](QWidget& w) { child<QPushButton>(w, "超级按钮_常规出库").click(); },
+        [](QWidget& w) {
+            ReagentDatabase& db = static_cast<PageHost&>(w).db();
+            auto* page = w.findChild<StockOutPage*>();
+            if (!w.property("lot").isValid()) {
+                child<GridList>(w, "高级表格_出库检索").selectRow(0);
+                if (!page->chosenLot())
+                    qFatal("the stock-out page lists no lot: update the benchmark's view");
+                w.setProperty("lot", page->chosenLot()->lotId);
+                w.setProperty("held", page->chosenLot()->quantity);
+                w.setProperty("lastLine",
+                              db.scalar(QStringLiteral("SELECT MAX(变动ID) FROM 试剂变动")));
+            }
+            db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID > ?"),
+                       {w.property("lastLine")});
+            db.execute(QStringLiteral("UPDATE 库存表 SET 数量 = ? WHERE 入库ID = ?"),
+                       {w.property("held"), w.property("lot")});
+            page->setUp();
+            choose(child<QComboBox>(w, "组合框_出库领取部门"), 0);
+            choose(child<QComboBox>(w, "组合框_出库领取人员"), 0);
+            child<QComboBox>(w, "组合框_出库领取人员").hidePopup();
+            child<GridList>(w, "高级表格_出库检索").selectRow(0);
+            child<QuantityBox>(w, "编辑框_出库数量").setText(QStringLiteral("0.5"));
         });
 }
 
@@ -651,6 +686,7 @@ QList<ViewEntry> allViews() {
     views += {
         onWindow(stockOut, utf8("出库页 · 进入页面"), lotPage<StockOutPage>(false),
                  [](QWidget& w) { w.findChild<WorkPage*>()->setUp(); }),
+        stockOutSave(),
         onWindow(
             stockOut, utf8("出库页 · 检索键入一字"), lotPage<StockOutPage>(true),
             [](QWidget& w) {
