@@ -13,7 +13,7 @@ class LongListBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void openingReadsOnlyTheEntriesShown();
-    void anEntryChosenInTheListIsTheBoxs();
+    void aClickedEntryBecomesTheChoice();
 };
 
 namespace {
@@ -71,7 +71,7 @@ void LongListBoxTest::openingReadsOnlyTheEntriesShown() {
             f.box->mapToGlobal(QPoint(0, f.box->height())).y() - 1);
 }
 
-void LongListBoxTest::anEntryChosenInTheListIsTheBoxs() {
+void LongListBoxTest::aClickedEntryBecomesTheChoice() {
     NumberBox f;
     QSignalSpy activated(f.box, &QComboBox::activated);
     f.box->showPopup();
