@@ -129,3 +129,19 @@ bool RowReader::isNull(int column) {
         return query_->value(column).isNull();
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
+
+QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values) {
+    QStringList texts;
+    bool empty = false;
+    RowReader row(db, sql, values);
+    while (row.next()) {
+        const QByteArrayView text = row.text(0);
+        if (text.isEmpty()) {
+            if (empty)
+                continue;
+            empty = true;
+        }
+        texts.append(QString::fromUtf8(text));
+    }
+    return texts;
+}

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -52,3 +53,7 @@ private:
     std::unique_ptr<QSqlQuery> query_;
     QList<QByteArray> texts_;
 };
+
+// The first column of every row as texts, for a list of choices in which '' and NULL both
+// stand for "none": they give one empty entry, where the first of them comes.
+QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values = {});

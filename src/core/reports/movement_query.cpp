@@ -254,33 +254,13 @@ int listLimit(const QString& settingsText) {
     return ok && limit > 0 ? limit : 0;
 }
 
-QStringList numbers(ReagentDatabase& db, MovementKind kind, int limit) {
-    QVariantList values{DocumentNumbers::flag(kind)};
-    const QString sql = QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ?"
-                                       " GROUP BY 单号 ORDER BY 单号 DESC") +
-                        limitClause(limit, values);
-    return texts(db.run(sql, values));
-}
-
 QStringList invoices(ReagentDatabase& db, int limit) {
     QVariantList values{stockInFlag};
     const QString sql = QStringLiteral("SELECT 发票号 FROM 试剂变动 WHERE 变动标志 = ?"
                                        " GROUP BY 发票号 ORDER BY 发票号 DESC NULLS LAST") +
                         limitClause(limit, values);
-    QStringList result;
-    bool empty = false;
-    QSqlQuery q = db.run(sql, values);
-    while (q.next()) {
-        // '' and a missing invoice are one entry: both find lines without an invoice.
-        const QString invoice = q.value(0).toString();
-        if (invoice.isEmpty()) {
-            if (empty)
-                continue;
-            empty = true;
-        }
-        result.append(invoice);
-    }
-    return result;
+    // '' and a missing invoice are one entry: both find lines without an invoice.
+    return choiceTexts(db, sql, values);
 }
 
 QStringList reasons(ReagentDatabase& db) {

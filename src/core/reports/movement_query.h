@@ -86,8 +86,6 @@ QString waitingSummary();
 // How many entries a number list offers: a positive whole number from the settings, else
 // 0 for all of them.
 int listLimit(const QString& settingsText);
-// The kind's document numbers, highest first.
-QStringList numbers(ReagentDatabase& db, MovementKind kind, int limit);
 // The stock-in invoice numbers, highest first; a missing invoice is listed as ''.
 QStringList invoices(ReagentDatabase& db, int limit);
 // The scrap reasons in use, in pinyin order.

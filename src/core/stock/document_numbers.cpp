@@ -3,6 +3,7 @@
 #include "core/app/formats.h"
 #include "core/app/like_pattern.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -99,6 +100,18 @@ QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
         break;
     }
     return stem + QLatin1Char('-') + sequenceText(sequence);
+}
+
+QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit) {
+    // Grouped, the numbers come in the order of the (flag, number) index, without a sort.
+    QString sql = QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ?"
+                                 " GROUP BY 单号 ORDER BY 单号 DESC NULLS LAST");
+    QVariantList values{flag(kind)};
+    if (limit > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        values.append(limit);
+    }
+    return choiceTexts(db, sql, values);
 }
 
 Next next(ReagentDatabase& db, MovementKind kind, const QString& current) {

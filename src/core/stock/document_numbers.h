@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,6 +40,11 @@ struct Next {
     Message refusal; // when number is empty
 };
 Next next(ReagentDatabase& db, MovementKind kind, const QString& current);
+
+// Every number recorded for the kind, the highest first (the latest date's last document),
+// at most `limit` of them when it is above zero. Lines recorded without a number give one
+// empty entry, the last.
+QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit = 0);
 
 // The date whose yyyyMMdd are characters 4 to 11 of the number; invalid for a number that
 // holds no valid date there.

@@ -3,11 +3,9 @@
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
-#include "core/app/row_reader.h"
 #include "core/stock/expiry.h"
 #include "core/stock/lot_draw.h"
 #include "core/stock/stock_in.h"
-
 
 namespace StockOut {
 
@@ -78,15 +76,6 @@ Result commit(ReagentDatabase& db, const UserSession& session, const Request& r,
     line.operatorId = session.userId.toLongLong();
     return LotDraw::resultOf<Result>(MovementKind::StockOut, LotDraw::draw(db, line), r.lot->name,
                                      r.lot->unit);
-}
-
-QStringList receiptNumbers(ReagentDatabase& db) {
-    QStringList numbers;
-    RowReader row(db, QStringLiteral("SELECT DISTINCT COALESCE(单号, '') FROM 试剂变动"
-                                     " WHERE 变动标志 = '1' ORDER BY 1 DESC"));
-    while (row.next())
-        numbers.append(row.string(0));
-    return numbers;
 }
 
 } // namespace StockOut

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -60,8 +59,5 @@ using Confirm = std::function<bool(const Message&)>;
 // the commit.
 Result commit(ReagentDatabase& db, const UserSession& session, const Request& request,
               const QDate& today, const Confirm& confirmExpired);
-
-// The stock-in numbers a batch stock-out offers, newest first.
-QStringList receiptNumbers(ReagentDatabase& db);
 
 } // namespace StockOut

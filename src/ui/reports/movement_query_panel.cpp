@@ -288,7 +288,7 @@ void MovementQueryPanel::prepareVariant() {
     {
         const QSignalBlocker blocker(numbers_);
         numbers_->clear();
-        numbers_->addItems(MovementQuery::numbers(
+        numbers_->addItems(DocumentNumbers::recorded(
             db_, kind, MovementQuery::listLimit(app_.settings.read(numberSection, countKey))));
         numbers_->setCurrentIndex(-1);
     }

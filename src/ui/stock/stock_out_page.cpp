@@ -2,6 +2,7 @@
 
 #include "core/app/app_context.h"
 #include "core/stock/batch_stock_out.h"
+#include "core/stock/document_numbers.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/long_list_box.h"
 #include "ui/app/prompt.h"
@@ -116,7 +117,7 @@ void StockOutPage::fillReceipts() {
     const QString kept = receipts_->currentIndex() >= 0 ? receipts_->currentText() : QString();
     const QSignalBlocker blocker(receipts_);
     receipts_->clear();
-    receipts_->addItems(StockOut::receiptNumbers(db_));
+    receipts_->addItems(DocumentNumbers::recorded(db_, MovementKind::StockIn));
     receipts_->setCurrentIndex(kept.isEmpty() ? -1 : receipts_->findText(kept));
 }
 

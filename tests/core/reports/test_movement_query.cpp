@@ -238,11 +238,6 @@ void MovementQueryTest::numberInvoiceAndReason() {
 void MovementQueryTest::numberLists() {
     TestData data;
     Store store(data);
-    QCOMPARE(MovementQuery::numbers(data.db(), MovementKind::StockIn, 2),
-             (QStringList{"[入]20150630-001", "[入]20150601-001"}));
-    QCOMPARE(MovementQuery::numbers(data.db(), MovementKind::StockIn, 0).size(), 6);
-    QCOMPARE(MovementQuery::numbers(data.db(), MovementKind::Scrap, 0),
-             QStringList{"[损]20150630-001"});
     QVERIFY(data.db().execute("UPDATE 试剂变动 SET 发票号 = NULL WHERE 单价 = 2"));
     // '' and NULL are one entry.
     QCOMPARE(MovementQuery::invoices(data.db(), 0).size(), 4);

@@ -32,6 +32,9 @@ private slots:
     void refusesUnusedNumber();
     void documentDate_data();
     void documentDate();
+    void recorded_data();
+    void recorded();
+    void recordedWithoutNumbers();
 };
 
 void TestDocumentNumbers::suggest_data() {
@@ -148,6 +151,44 @@ void TestDocumentNumbers::documentDate() {
     QFETCH(QString, number);
     QFETCH(QDate, date);
     QCOMPARE(DocumentNumbers::documentDate(number), date);
+}
+
+void TestDocumentNumbers::recorded_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<MovementKind>("kind");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList lines{u"1:[入]20150105-001"_s, u"1:[入]20150106-001"_s,
+                            u"1:[入]20150105-002"_s, u"1:[入]20150105-002"_s,
+                            u"2:[出]20150107-001"_s};
+    QTest::newRow("highest first, each once")
+        << lines << MovementKind::StockIn << 0
+        << QStringList{u"[入]20150106-001"_s, u"[入]20150105-002"_s, u"[入]20150105-001"_s};
+    QTest::newRow("at most the limit") << lines << MovementKind::StockIn << 2
+                                       << QStringList{u"[入]20150106-001"_s, u"[入]20150105-002"_s};
+    QTest::newRow("the kind's own")
+        << lines << MovementKind::StockOut << 0 << QStringList{u"[出]20150107-001"_s};
+    QTest::newRow("none") << lines << MovementKind::Scrap << 0 << QStringList{};
+}
+
+void TestDocumentNumbers::recorded() {
+    QFETCH(QStringList, lines);
+    QFETCH(MovementKind, kind);
+    QFETCH(int, limit);
+    QFETCH(QStringList, expected);
+    TestData data;
+    record(data.db(), lines);
+    QCOMPARE(DocumentNumbers::recorded(data.db(), kind, limit), expected);
+}
+
+void TestDocumentNumbers::recordedWithoutNumbers() {
+    TestData data;
+    record(data.db(), {u"1:"_s, u"1:[入]20150105-001"_s, u"1:"_s});
+    QVERIFY(data.db().execute(u"UPDATE 试剂变动 SET 单号 = NULL WHERE 变动ID = ("
+                              u"SELECT MAX(变动ID) FROM 试剂变动)"_s));
+    // '' and NULL are one empty entry, after the numbers.
+    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn),
+             (QStringList{u"[入]20150105-001"_s, QString()}));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentNumbers)
