@@ -196,6 +196,19 @@ bool ReagentDatabase::hasTable(const QString& table) {
     return scalar(sql, {table}).toLongLong() > 0;
 }
 
+QSet<QString> ReagentDatabase::tableAndIndexNames() {
+    QSqlQuery q = run(isSqlite() ? QStringLiteral("SELECT name FROM sqlite_master"
+                                                  " WHERE type IN ('table', 'index')")
+                                 : QStringLiteral("SELECT tablename FROM pg_tables"
+                                                  " WHERE schemaname = current_schema() UNION ALL"
+                                                  " SELECT indexname FROM pg_indexes"
+                                                  " WHERE schemaname = current_schema()"));
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString().toLower());
+    return names;
+}
+
 QString ReagentDatabase::forUpdate() const {
     return isSqlite() ? QString() : QStringLiteral(" FOR UPDATE");
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/database_location.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -48,6 +49,9 @@ public:
     // The names of the table's columns, read by one statement (compare them ignoring case).
     QStringList columnNames(const QString& table);
     bool hasTable(const QString& table);
+    // The names of the tables and indexes of the database, in lower case (PostgreSQL keeps
+    // unquoted names so).
+    QSet<QString> tableAndIndexNames();
 
     // Appended to a SELECT inside a transaction that reads rows it is about to change: on
     // engines that lock rows it locks them (" FOR UPDATE"); where the transaction already

@@ -3,6 +3,11 @@
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // %KEY% is the key column's type of the engine: a key assigned by the database and never
@@ -120,6 +125,32 @@ bool createIndexes(ReagentDatabase& db) {
     return true;
 }
 
+// The table or index a statement of the lists above creates or drops: the word after
+// "EXISTS", in lower case as the catalogue's names are compared.
+QString objectName(const char* sql) {
+    const QString text = QString::fromUtf8(sql);
+    const qsizetype start = text.indexOf(QLatin1String("EXISTS ")) + 7;
+    return text.mid(start, text.indexOf(QLatin1Char(' '), start) - start).toLower();
+}
+
+const QString uniqueLotKey = QStringLiteral("库存表_入库ID_唯一");
+const QString plainLotKey = QStringLiteral("库存表_入库ID");
+
+// Whether every later table and index is there and every replaced index gone, read from the
+// catalogue by one statement. The statements that would add them take locks even where there
+// is nothing to add: SQLite's write lock, and on PostgreSQL a share lock on each table that
+// holds back the other workstations' writes until the start's transaction ends.
+bool upToDate(ReagentDatabase& db) {
+    const QSet<QString> present = db.tableAndIndexNames();
+    const auto done = [&present](const char* sql) {
+        const bool drops = qstrncmp(sql, "DROP ", 5) == 0;
+        return present.contains(objectName(sql)) != drops;
+    };
+    return std::all_of(std::begin(laterTableStatements), std::end(laterTableStatements), done) &&
+           std::all_of(std::begin(indexStatements), std::end(indexStatements), done) &&
+           present.contains(uniqueLotKey.toLower()) && !present.contains(plainLotKey.toLower());
+}
+
 // One lot per receipt line: an undo gives a quantity back to its lot, or re-creates it, in
 // one statement keyed on 入库ID. A database of an earlier version may hold two lots of one
 // line; it then keeps its plain index and the give-back fails (changing nothing) until the
@@ -127,9 +158,9 @@ bool createIndexes(ReagentDatabase& db) {
 // so its failure cannot end the one around the other indexes.
 void ensureUniqueLotKey(ReagentDatabase& db) {
     Transaction transaction(db);
-    if (db.execute(QStringLiteral(
-            "CREATE UNIQUE INDEX IF NOT EXISTS 库存表_入库ID_唯一 ON 库存表 (入库ID)")) &&
-        db.execute(QStringLiteral("DROP INDEX IF EXISTS 库存表_入库ID")))
+    if (db.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON 库存表 (入库ID)")
+                       .arg(uniqueLotKey)) &&
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(plainLotKey)))
         transaction.commit();
 }
 
@@ -154,7 +185,7 @@ bool createIfEmpty(ReagentDatabase& db, const SchemaSeed& seed) {
         if (!db.execute(QString::fromUtf8(sql).replace(QStringLiteral("%KEY%"), key)))
             return false;
     if (!createLaterTables(db) || !createIndexes(db) ||
-        !db.execute(QStringLiteral("CREATE UNIQUE INDEX 库存表_入库ID_唯一 ON 库存表 (入库ID)")))
+        !db.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON 库存表 (入库ID)").arg(uniqueLotKey)))
         return false;
 
     // The keys come from the database, so its own key sequence knows them: the administrator
@@ -183,6 +214,8 @@ bool createIfEmpty(ReagentDatabase& db, const SchemaSeed& seed) {
 }
 
 bool ensureIndexes(ReagentDatabase& db) {
+    if (upToDate(db))
+        return true;
     bool done = false;
     {
         Transaction transaction(db);

@@ -1,12 +1,15 @@
 #include "core/app/control_record.h"
 #include "core/app/login.h"
 #include "core/app/password_hash.h"
+#include "core/app/schema.h"
 #include "core/app/schema_upgrade.h"
 #include "core/app/startup.h"
+#include "core/app/transaction.h"
 #include "test_data.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -23,6 +26,8 @@ private slots:
     void runCounterAndBackupFolder();
     void upgradeAddsMissingColumnsOnce();
     void upgradeLeavesCurrentSchemaAlone();
+    void startAddsMissingIndexesAndDropsReplacedOnes();
+    void startOnCurrentSchemaWaitsForNoWriter();
 };
 
 void DatabaseSetupTest::newDatabaseHasTablesAndSeedRows() {
@@ -201,6 +206,31 @@ void DatabaseSetupTest::upgradeLeavesCurrentSchemaAlone() {
     data.db().execute("UPDATE 试剂基础设置 SET 序号 = 9 WHERE 试剂基础设置ID = 1");
     QVERIFY(!SchemaUpgrade::ensureAll(data.db()));
     QCOMPARE(data.db().scalar("SELECT 序号 FROM 试剂基础设置 WHERE 试剂基础设置ID = 1").toInt(), 9);
+}
+
+void DatabaseSetupTest::startAddsMissingIndexesAndDropsReplacedOnes() {
+    TestData data;
+    ReagentDatabase& db = data.db();
+    QVERIFY(db.execute("DROP INDEX 试剂变动_标志发票号"));
+    QVERIFY(db.execute("CREATE INDEX 试剂变动_发票号 ON 试剂变动 (发票号)"));
+    QVERIFY(Schema::ensureIndexes(db));
+    const QSet<QString> names = db.tableAndIndexNames();
+    QVERIFY(names.contains(QString("试剂变动_标志发票号").toLower()));
+    QVERIFY(!names.contains(QString("试剂变动_发票号").toLower()));
+}
+
+// Another workstation in the middle of a write: a start whose schema is current reads the
+// catalogue and goes on, instead of waiting for the write lock (or, on PostgreSQL, the
+// tables' share locks) until its lock wait ends.
+void DatabaseSetupTest::startOnCurrentSchemaWaitsForNoWriter() {
+    TestData data;
+    ReagentDatabase writer(data.app().database, "另一工作站");
+    Transaction write(writer);
+    QVERIFY(write.active());
+    QVERIFY(
+        writer.execute("INSERT INTO 试剂变动 (变动标志, 单号) VALUES ('1', '[入]20150105-001')"));
+    QVERIFY(Schema::ensureIndexes(data.db()));
+    QVERIFY(write.commit());
 }
 
 QTEST_GUILESS_MAIN(DatabaseSetupTest)
