@@ -4,6 +4,7 @@
 #include "core/app/app_context.h"
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
+#include "core/app/transaction.h"
 #include "core/reports/movement_report.h"
 #include "core/reports/spreadsheet_export.h"
 #include "ui/alerts/statistics_window.h"
@@ -172,6 +173,17 @@ void choose(QComboBox& box, int index) {
     emit box.activated(index);
 }
 
+// Takes back what the timed saves wrote, all or nothing, so every fill finds the database as
+// generated.
+void takeBack(ReagentDatabase& db, const QList<std::pair<QString, QVariantList>>& statements) {
+    Transaction transaction(db);
+    for (const auto& [sql, values] : statements)
+        if (!db.execute(sql, values))
+            qFatal("the benchmark could not take back a save: %s", qPrintable(db.lastError()));
+    if (!transaction.commit())
+        qFatal("the benchmark could not take back a save: %s", qPrintable(db.lastError()));
+}
+
 // A receipt line saved with the page's 确定入库 button, the form filled beforehand (untimed) as
 // the user fills it, the reagent found by its bar code. Every fill saves a new line and lot;
 // the reset removes them, so the database stays as generated.
@@ -192,8 +204,8 @@ ViewEntry stockInSave() {
         [](QWidget& w) {
             ReagentDatabase& db = static_cast<PageHost&>(w).db();
             const QVariant last = w.property("lastLine");
-            db.execute(QStringLiteral("DELETE FROM 库存表 WHERE 入库ID > ?"), {last});
-            db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID > ?"), {last});
+            takeBack(db, {{QStringLiteral("DELETE FROM 库存表 WHERE 入库ID > ?"), {last}},
+                          {QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID > ?"), {last}}});
             choose(child<QComboBox>(w, "组合框_供应商"), 0);
             child<QLineEdit>(w, "编辑框_试剂名称拼音").setText(w.property("barCode").toString());
             child<QLineEdit>(w, "编辑框_试剂批号").setText(QStringLiteral("B2612-01"));
@@ -223,10 +235,10 @@ ViewEntry stockOutSave() {
                 w.setProperty("lastLine",
                               db.scalar(QStringLiteral("SELECT MAX(变动ID) FROM 试剂变动")));
             }
-            db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID > ?"),
-                       {w.property("lastLine")});
-            db.execute(QStringLiteral("UPDATE 库存表 SET 数量 = ? WHERE 入库ID = ?"),
-                       {w.property("held"), w.property("lot")});
+            takeBack(db, {{QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID > ?"),
+                           {w.property("lastLine")}},
+                          {QStringLiteral("UPDATE 库存表 SET 数量 = ? WHERE 入库ID = ?"),
+                           {w.property("held"), w.property("lot")}}});
             page->setUp();
             choose(child<QComboBox>(w, "组合框_出库领取部门"), 0);
             choose(child<QComboBox>(w, "组合框_出库领取人员"), 0);

@@ -130,10 +130,12 @@ bool RowReader::isNull(int column) {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values) {
+QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values,
+                        int limit) {
     QStringList texts;
     bool empty = false;
-    RowReader row(db, sql, values);
+    RowReader row(db, limit > 0 ? sql + QStringLiteral(" LIMIT ?") : sql,
+                  limit > 0 ? values + QVariantList{limit} : values);
     while (row.next()) {
         const QByteArrayView text = row.text(0);
         if (text.isEmpty()) {

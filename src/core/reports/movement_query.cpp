@@ -71,13 +71,6 @@ QStringList texts(QSqlQuery&& q) {
     return result;
 }
 
-QString limitClause(int limit, QVariantList& values) {
-    if (limit <= 0)
-        return {};
-    values.append(limit);
-    return QStringLiteral(" LIMIT ?");
-}
-
 const QString movedReagentsSql =
     QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '') FROM 试剂信息表 r"
                    " WHERE EXISTS (SELECT 1 FROM 试剂变动 v WHERE v.试剂ID = r.试剂ID)");
@@ -255,12 +248,11 @@ int listLimit(const QString& settingsText) {
 }
 
 QStringList invoices(ReagentDatabase& db, int limit) {
-    QVariantList values{stockInFlag};
-    const QString sql = QStringLiteral("SELECT 发票号 FROM 试剂变动 WHERE 变动标志 = ?"
-                                       " GROUP BY 发票号 ORDER BY 发票号 DESC NULLS LAST") +
-                        limitClause(limit, values);
     // '' and a missing invoice are one entry: both find lines without an invoice.
-    return choiceTexts(db, sql, values);
+    return choiceTexts(db,
+                       QStringLiteral("SELECT 发票号 FROM 试剂变动 WHERE 变动标志 = ?"
+                                      " GROUP BY 发票号 ORDER BY 发票号 DESC NULLS LAST"),
+                       {stockInFlag}, limit);
 }
 
 QStringList reasons(ReagentDatabase& db) {

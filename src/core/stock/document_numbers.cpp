@@ -104,14 +104,10 @@ QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
 
 QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit) {
     // Grouped, the numbers come in the order of the (flag, number) index, without a sort.
-    QString sql = QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ?"
-                                 " GROUP BY 单号 ORDER BY 单号 DESC NULLS LAST");
-    QVariantList values{flag(kind)};
-    if (limit > 0) {
-        sql += QStringLiteral(" LIMIT ?");
-        values.append(limit);
-    }
-    return choiceTexts(db, sql, values);
+    return choiceTexts(db,
+                       QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ?"
+                                      " GROUP BY 单号 ORDER BY 单号 DESC NULLS LAST"),
+                       {flag(kind)}, limit);
 }
 
 Next next(ReagentDatabase& db, MovementKind kind, const QString& current) {
