@@ -1,6 +1,8 @@
 // marlowen-bench: opens the program's windows offscreen on a generated data directory,
 // times how long each takes to fill, and sets that beside the time the sqlite3 shell needs
-// for the very statements the window ran (see benchmark/).
+// for the very statements the window ran (see benchmark/). On a PostgreSQL database the
+// bare time is the server's own, as pg_stat_statements counts it.
+#include "benchmark/server_timing.h"
 #include "benchmark/shell_timing.h"
 #include "benchmark/statement_trace.h"
 #include "benchmark/view_registry.h"
@@ -130,7 +132,7 @@ double processMs(const QString& program, const QStringList& arguments, QString* 
     return timer.nsecsElapsed() / 1e6;
 }
 
-Row startupRow(const QString& dataDir, int runs) {
+Row startupRow(const QStringList& programArguments, int runs) {
     Row row;
     row.area = QStringLiteral("启动");
     row.name = QStringLiteral("启动到登录窗口 (对比: 空Qt窗口)");
@@ -140,7 +142,7 @@ Row startupRow(const QString& dataDir, int runs) {
     std::vector<double> login, bare;
     QString error;
     for (int i = 0; i < runs + 1; ++i) {
-        const double l = processMs(probe, {QStringLiteral("--data-dir"), dataDir}, &error);
+        const double l = processMs(probe, programArguments, &error);
         const double e = processMs(empty, {}, &error);
         if (l < 0 || e < 0) {
             row.status = error;
@@ -155,6 +157,22 @@ Row startupRow(const QString& dataDir, int runs) {
     row.bareMs = median(bare);
     row.note = QStringLiteral("separate processes, start to first painted window");
     return row;
+}
+
+// A view that shows the same message at every fill (a save's confirmation) names it once.
+QString messagesNote(const QStringList& messages) {
+    QStringList distinct;
+    for (const QString& message : messages)
+        if (!distinct.contains(message))
+            distinct.append(message);
+    for (QString& message : distinct) {
+        const qsizetype times = messages.count(message);
+        if (times > 1)
+            message += QStringLiteral(" (%1×)").arg(times);
+    }
+    return distinct.isEmpty()
+               ? QString()
+               : QStringLiteral(" messages: ") + distinct.join(QStringLiteral(" | "));
 }
 
 struct MemoryResult {
@@ -239,8 +257,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption generatorOption(
         QStringLiteral("generator"),
         QStringLiteral("Generator parameters, copied to the JSON file."), QStringLiteral("TEXT"));
-    parser.addOptions(
-        {dataDir, runsOption, shellOption, jsonOption, onlyOption, noStartup, generatorOption});
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
+        QStringLiteral("A PostgreSQL database (postgresql://user@host:port/name) made by "
+                       "marlowen-generate, instead of the data directory's file."),
+        QStringLiteral("URL"));
+    parser.addOptions({dataDir, runsOption, shellOption, jsonOption, onlyOption, noStartup,
+                       generatorOption, databaseOption});
     parser.process(application);
     if (!parser.isSet(dataDir)) {
         QTextStream(stderr) << "--data-dir is required\n";
@@ -251,9 +274,22 @@ int main(int argc, char* argv[]) {
 
     SystemClock clock;
     AppContext app(DataDirectory(parser.value(dataDir)), clock);
-    // As the program does at every start: an older file gets the indexes and tables the
+    QStringList programArguments{QStringLiteral("--data-dir"), parser.value(dataDir)};
+    if (parser.isSet(databaseOption)) {
+        QString problem;
+        const std::optional<DatabaseLocation> location =
+            DatabaseLocation::fromUrl(parser.value(databaseOption), &problem);
+        if (!location) {
+            QTextStream(stderr) << problem << "\n";
+            return 2;
+        }
+        app.database = *location;
+        programArguments << QStringLiteral("--database") << parser.value(databaseOption);
+    }
+    const bool onServer = !app.database.isSqlite();
+    // As the program does at every start: an older database gets the indexes and tables the
     // program's statements expect, so the views are timed as the user sees them.
-    if (QFile::exists(app.dataDirectory.databasePath())) {
+    if (onServer || QFile::exists(app.dataDirectory.databasePath())) {
         const QString problem =
             Startup::prepareDatabase(app.dataDirectory, app.database, app.settings);
         if (!problem.isEmpty()) {
@@ -272,12 +308,13 @@ int main(int argc, char* argv[]) {
         db->scalar(QStringLiteral("SELECT COUNT(*) FROM 试剂变动")).toLongLong();
     SilentPrompt prompt;
     BenchContext context{app, prompt};
+    const bool serverTimed = onServer && ServerTiming::enable(*db);
 
     QTextStream err(stderr);
     QList<Row> rows;
     if (!parser.isSet(noStartup)) {
         err << "start-up …" << Qt::endl;
-        rows.append(startupRow(parser.value(dataDir), runs));
+        rows.append(startupRow(programArguments, runs));
     }
     for (const ViewEntry& view : allViews()) {
         if (parser.isSet(onlyOption) && !view.area.contains(parser.value(onlyOption)) &&
@@ -293,30 +330,43 @@ int main(int argc, char* argv[]) {
         bench->fill();
         const QStringList statements = bench->bareStatements(StatementTrace::stop());
         bench->reset();
-        std::vector<double> times;
+        std::vector<double> times, serverTimes;
+        long long serverStatements = 0;
         for (int i = 0; i < runs; ++i) {
+            if (serverTimed)
+                ServerTiming::reset(*db);
             QElapsedTimer timer;
             timer.start();
             bench->fill();
             times.push_back(timer.nsecsElapsed() / 1e6);
+            if (serverTimed) {
+                const ServerTiming::Totals server = ServerTiming::read(*db);
+                serverTimes.push_back(server.milliseconds);
+                serverStatements = server.statements;
+            }
             bench->reset();
         }
         bench.reset();
         row.appMs = median(times);
-        row.statements = static_cast<int>(statements.size());
-        row.sql = statements;
-        const ShellTiming::Result bare = ShellTiming::measure(
-            shell, app.dataDirectory.databasePath(), statements, std::max(3, runs / 2 + 1));
-        // A view that runs no statement has nothing to be compared with (the shell's time of
-        // an empty script is only its own noise).
-        if (bare.ok && !statements.isEmpty()) {
-            row.bareMs = bare.milliseconds;
-            row.repetitions = bare.repetitions;
-        } else if (!bare.ok) {
-            row.note = bare.error;
+        if (onServer) {
+            row.statements = static_cast<int>(serverStatements);
+            if (serverStatements > 0)
+                row.bareMs = median(serverTimes);
+        } else {
+            row.statements = static_cast<int>(statements.size());
+            row.sql = statements;
+            const ShellTiming::Result bare = ShellTiming::measure(
+                shell, app.dataDirectory.databasePath(), statements, std::max(3, runs / 2 + 1));
+            // A view that runs no statement has nothing to be compared with (the shell's time
+            // of an empty script is only its own noise).
+            if (bare.ok && !statements.isEmpty()) {
+                row.bareMs = bare.milliseconds;
+                row.repetitions = bare.repetitions;
+            } else if (!bare.ok) {
+                row.note = bare.error;
+            }
         }
-        if (!prompt.messages.isEmpty())
-            row.note += QStringLiteral(" messages: ") + prompt.messages.join(QStringLiteral(" | "));
+        row.note += messagesNote(prompt.messages);
         prompt.messages.clear();
         rows.append(row);
     }
@@ -325,12 +375,18 @@ int main(int argc, char* argv[]) {
 
     QTextStream out(stdout);
     out << "Marlowen benchmark, " << QDateTime::currentDateTime().toString(Qt::ISODate) << ", "
-        << movements << " movement lines, median of " << runs << " fills\n\n";
+        << app.database.displayName() << ", " << movements << " movement lines, median of " << runs
+        << " fills\n";
+    if (onServer)
+        out << (serverTimed ? "bare time: the server's own (pg_stat_statements)\n"
+                            : "bare time: not measured (the server does not load "
+                              "pg_stat_statements)\n");
+    out << "\n";
     const int nameWidth = 52;
     out << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
                .arg(padded(QStringLiteral("view"), nameWidth))
                .arg(QStringLiteral("app ms"), 9)
-               .arg(QStringLiteral("sqlite3 ms"), 10)
+               .arg(onServer ? QStringLiteral("server ms") : QStringLiteral("sqlite3 ms"), 10)
                .arg(QStringLiteral("ratio"), 8)
                .arg(QStringLiteral("stmts"), 5)
                .arg(QStringLiteral("note"));
@@ -356,7 +412,7 @@ int main(int argc, char* argv[]) {
                        row.status.isEmpty() ? QStringLiteral("measured") : row.status}};
         if (row.status.isEmpty()) {
             o[QStringLiteral("app_ms")] = row.appMs;
-            o[QStringLiteral("sqlite3_ms")] = row.bareMs;
+            o[onServer ? QStringLiteral("server_ms") : QStringLiteral("sqlite3_ms")] = row.bareMs;
             o[QStringLiteral("ratio")] = row.bareMs > 0 ? row.appMs / row.bareMs : 0.0;
             o[QStringLiteral("statements")] = row.statements;
             o[QStringLiteral("shell_repetitions")] = row.repetitions;
@@ -377,6 +433,7 @@ int main(int argc, char* argv[]) {
             {QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::ISODate)},
             {QStringLiteral("cpu_threads"), QThread::idealThreadCount()},
             {QStringLiteral("kernel"), QSysInfo::kernelVersion()},
+            {QStringLiteral("database"), app.database.displayName()},
             {QStringLiteral("movements"), double(movements)},
             {QStringLiteral("generator"), parser.value(generatorOption)},
             {QStringLiteral("runs"), runs},

@@ -23,12 +23,14 @@ start)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
   as_server_user "$bin/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
     >"$dir/initdb.log" 2>&1
-  # Durability is of no use for data that lives as long as one test run.
+  # Durability is of no use for data that lives as long as one test run. The statement
+  # statistics give the benchmark the server's own time of a view's statements.
   for attempt in 1 2 3 4 5; do
     port=$((20000 + RANDOM % 30000))
     if as_server_user "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 start \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off \
-          -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+          -c synchronous_commit=off -c full_page_writes=off -c max_connections=300 \
+          -c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.track_planning=on" \
       >/dev/null 2>&1; then
       echo "postgresql://postgres@127.0.0.1:$port/postgres"
       exit 0

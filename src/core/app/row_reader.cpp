@@ -134,16 +134,20 @@ QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantL
                         int limit) {
     QStringList texts;
     bool empty = false;
+    // One row more than the limit: PostgreSQL sorts NULL ahead of a descending list, where
+    // it must not take the place of a number.
     RowReader row(db, limit > 0 ? sql + QStringLiteral(" LIMIT ?") : sql,
-                  limit > 0 ? values + QVariantList{limit} : values);
+                  limit > 0 ? values + QVariantList{limit + 1} : values);
     while (row.next()) {
         const QByteArrayView text = row.text(0);
-        if (text.isEmpty()) {
-            if (empty)
-                continue;
+        if (text.isEmpty())
             empty = true;
-        }
-        texts.append(QString::fromUtf8(text));
+        else
+            texts.append(QString::fromUtf8(text));
     }
+    if (empty)
+        texts.append(QString());
+    if (limit > 0 && texts.size() > limit)
+        texts.resize(limit);
     return texts;
 }

@@ -55,7 +55,7 @@ private:
 };
 
 // The first column of every row as texts, for a list of choices in which '' and NULL both
-// stand for "none": they give one empty entry, where the first of them comes. A limit above
-// zero reads at most that many rows.
+// stand for "none": they give one empty entry, last of all, on either engine. A limit above
+// zero gives at most that many entries.
 QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values = {},
                         int limit = 0);

@@ -251,7 +251,7 @@ QStringList invoices(ReagentDatabase& db, int limit) {
     // '' and a missing invoice are one entry: both find lines without an invoice.
     return choiceTexts(db,
                        QStringLiteral("SELECT 发票号 FROM 试剂变动 WHERE 变动标志 = ?"
-                                      " GROUP BY 发票号 ORDER BY 发票号 DESC NULLS LAST"),
+                                      " GROUP BY 发票号 ORDER BY 发票号 DESC"),
                        {stockInFlag}, limit);
 }
 

@@ -103,10 +103,11 @@ QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
 }
 
 QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit) {
-    // Grouped, the numbers come in the order of the (flag, number) index, without a sort.
+    // Grouped, the numbers come in the order of the (flag, number) index, without a sort. The
+    // empty entry is put last by choiceTexts: NULLS LAST would make PostgreSQL sort them all.
     return choiceTexts(db,
                        QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ?"
-                                      " GROUP BY 单号 ORDER BY 单号 DESC NULLS LAST"),
+                                      " GROUP BY 单号 ORDER BY 单号 DESC"),
                        {flag(kind)}, limit);
 }
 

@@ -186,9 +186,12 @@ void TestDocumentNumbers::recordedWithoutNumbers() {
     record(data.db(), {u"1:"_s, u"1:[入]20150105-001"_s, u"1:"_s});
     QVERIFY(data.db().execute(u"UPDATE 试剂变动 SET 单号 = NULL WHERE 变动ID = ("
                               u"SELECT MAX(变动ID) FROM 试剂变动)"_s));
-    // '' and NULL are one empty entry, after the numbers.
-    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn),
-             (QStringList{u"[入]20150105-001"_s, QString()}));
+    // '' and NULL are one empty entry, after the numbers, on either engine: a NULL that the
+    // engine sorts first takes no number's place under a limit.
+    const QStringList all{u"[入]20150105-001"_s, QString()};
+    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn), all);
+    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn, 1), all.mid(0, 1));
+    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn, 2), all);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentNumbers)
