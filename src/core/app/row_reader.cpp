@@ -1,5 +1,6 @@
 #include "core/app/row_reader.h"
 
+#include "core/app/postgres_library.h"
 #include "core/app/reagent_database.h"
 
 #include <QDate>
@@ -11,11 +12,63 @@
 
 namespace {
 
+// PostgreSQL's type of boolean columns (pg_type.h), which it writes as "t" and "f".
+constexpr Oid booleanType = 16;
+
 sqlite3* sqliteHandle(ReagentDatabase& db) {
     const QVariant handle = db.connection().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+PGconn* postgresHandle(ReagentDatabase& db) {
+    const QVariant handle = db.connection().driver()->handle();
+    // Qt names the type by libpq's structure.
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+// The statement with its "?" placeholders numbered as PostgreSQL's are ($1, $2, …); a "?"
+// inside a quoted text or name stays.
+QByteArray numberedPlaceholders(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    QByteArray numbered;
+    numbered.reserve(text.size() + 16);
+    int count = 0;
+    char quote = 0;
+    for (const char c : text) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '?') {
+            numbered += '$' + QByteArray::number(++count);
+            continue;
+        }
+        numbered += c;
+    }
+    return numbered;
+}
+
+// A value as the text PostgreSQL reads for a parameter of the type it infers, the same
+// types Qt's driver gets when it prepares the statement.
+QByteArray parameterText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    default:
+        return value.toString().toUtf8();
+    }
 }
 
 // Binds as Qt's SQLite driver does, so a statement finds the same rows either way.
@@ -55,8 +108,14 @@ RowReader::RowReader(ReagentDatabase& db, const QString& sql, const QVariantList
     }
     sqlite3* handle = db.isSqlite() ? sqliteHandle(db) : nullptr;
     if (!handle) {
-        query_ = std::make_unique<QSqlQuery>(db.run(sql, values));
-        active_ = query_->isActive();
+        PGconn* server = db.isSqlite() ? nullptr : postgresHandle(db);
+        pq_ = server ? PostgresLibrary::get() : nullptr;
+        // A query of Qt's driver still delivering its rows keeps the connection busy; the
+        // driver knows how to finish it first.
+        if (pq_ && pq_->PQtransactionStatus(server) != PQTRANS_ACTIVE)
+            runOnServer(server, sql, values);
+        else
+            runThroughDriver(sql, values);
         return;
     }
     const QByteArray text = sql.toUtf8();
@@ -76,6 +135,40 @@ RowReader::RowReader(ReagentDatabase& db, const QString& sql, const QVariantList
 
 RowReader::~RowReader() {
     sqlite3_finalize(statement_);
+    if (result_)
+        pq_->PQclear(result_);
+}
+
+void RowReader::runThroughDriver(const QString& sql, const QVariantList& values) {
+    query_ = std::make_unique<QSqlQuery>(db_.run(sql, values));
+    active_ = query_->isActive();
+}
+
+void RowReader::runOnServer(PGconn* server, const QString& sql, const QVariantList& values) {
+    QList<QByteArray> texts;
+    texts.reserve(values.size());
+    std::vector<const char*> parameters;
+    parameters.reserve(values.size());
+    for (const QVariant& value : values) {
+        if (value.isNull()) {
+            parameters.push_back(nullptr);
+            continue;
+        }
+        texts.append(parameterText(value));
+        parameters.push_back(texts.last().constData());
+    }
+    result_ =
+        pq_->PQexecParams(server, numberedPlaceholders(sql).constData(), int(parameters.size()),
+                          nullptr, parameters.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = pq_->PQresultStatus(result_);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        fail(QString::fromUtf8(result_ ? pq_->PQresultErrorMessage(result_)
+                                       : pq_->PQerrorMessage(server))
+                 .trimmed());
+        return;
+    }
+    rows_ = pq_->PQntuples(result_);
+    active_ = true;
 }
 
 void RowReader::fail(const QString& error) {
@@ -94,6 +187,8 @@ bool RowReader::next() {
             fail(query_->lastError().text());
         return false;
     }
+    if (result_)
+        return ++row_ < rows_;
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW)
         return true;
@@ -107,6 +202,14 @@ QByteArrayView RowReader::text(int column) {
         texts_.append(query_->value(column).toString().toUtf8());
         return texts_.last();
     }
+    if (result_) {
+        if (pq_->PQgetisnull(result_, row_, column))
+            return {};
+        const char* bytes = pq_->PQgetvalue(result_, row_, column);
+        if (pq_->PQftype(result_, column) == booleanType)
+            return *bytes == 't' ? QByteArrayView("true") : QByteArrayView("false");
+        return QByteArrayView(bytes, pq_->PQgetlength(result_, row_, column));
+    }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(statement_, column))
                  : QByteArrayView();
@@ -115,19 +218,38 @@ QByteArrayView RowReader::text(int column) {
 double RowReader::real(int column) {
     if (query_)
         return query_->value(column).toDouble();
+    if (result_)
+        return serverNumber(column);
     return sqlite3_column_double(statement_, column);
 }
 
 qint64 RowReader::integer(int column) {
     if (query_)
         return query_->value(column).toLongLong();
+    if (result_) {
+        bool whole = false;
+        const qint64 value = QByteArray::fromRawData(pq_->PQgetvalue(result_, row_, column),
+                                                     pq_->PQgetlength(result_, row_, column))
+                                 .toLongLong(&whole);
+        // A fraction is cut to its whole part, as SQLite gives it.
+        return whole ? value : static_cast<qint64>(serverNumber(column));
+    }
     return sqlite3_column_int64(statement_, column);
 }
 
 bool RowReader::isNull(int column) {
     if (query_)
         return query_->value(column).isNull();
+    if (result_)
+        return pq_->PQgetisnull(result_, row_, column);
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+double RowReader::serverNumber(int column) const {
+    const char* bytes = pq_->PQgetvalue(result_, row_, column);
+    if (pq_->PQftype(result_, column) == booleanType)
+        return *bytes == 't' ? 1 : 0;
+    return QByteArray::fromRawData(bytes, pq_->PQgetlength(result_, row_, column)).toDouble();
 }
 
 QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values,

@@ -11,11 +11,15 @@
 
 class ReagentDatabase;
 struct sqlite3_stmt;
+struct pg_conn;
+struct pg_result;
+struct PostgresLibrary;
 
 // Steps through the rows of one statement and reads their columns as they are stored: texts
 // as UTF-8 bytes, numbers as numbers, with no QVariant or QString per cell. The lists that
 // can hold hundreds of thousands of lines read this way; on SQLite it costs a quarter of a
-// QSqlQuery, whose driver converts every column of every row before it is asked for.
+// QSqlQuery, whose driver converts every column of every row before it is asked for, and on
+// PostgreSQL a third (libpq's rows, read where they lie).
 // Values reach the statement bound, as with ReagentDatabase::run, and the database's
 // refusal after a failed transaction start holds here too.
 class RowReader {
@@ -44,10 +48,17 @@ public:
 
 private:
     void fail(const QString& error);
+    void runThroughDriver(const QString& sql, const QVariantList& values);
+    void runOnServer(pg_conn* server, const QString& sql, const QVariantList& values);
+    double serverNumber(int column) const;
 
     ReagentDatabase& db_;
     bool active_ = false;
     sqlite3_stmt* statement_ = nullptr;
+    const PostgresLibrary* pq_ = nullptr;
+    pg_result* result_ = nullptr;
+    int rows_ = 0;
+    int row_ = -1;
     // Engines without a native reader go through Qt's driver; the text of the column last
     // read is kept here so its bytes stay valid as the native ones do.
     std::unique_ptr<QSqlQuery> query_;

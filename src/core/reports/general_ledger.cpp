@@ -57,10 +57,18 @@ const QString namedDepartmentsSql =
                    " WHERE v.认领部门 > d.部门 AND v.变动标志 || '' IN ('2', '3'))"
                    " FROM d WHERE d.部门 IS NOT NULL)"
                    " SELECT 部门 FROM d WHERE 部门 IS NOT NULL");
+// Whether any stock-out or scrap line has no department: one index seek for '' and one for
+// NULL. The kind is also a range so that PostgreSQL seeks it in the index rather than
+// filtering every receipt (receipts have no department), and each probe is a first row in
+// index order: with EXISTS, PostgreSQL expects the many lines without a department to match
+// at once and reads the whole table instead.
 const QString unnamedDepartmentSql = QStringLiteral(
-    "SELECT CASE WHEN EXISTS (SELECT 1 FROM 试剂变动 WHERE 认领部门 = ''"
-    " AND 变动标志 IN ('2', '3')) OR EXISTS (SELECT 1 FROM 试剂变动 WHERE 认领部门 IS NULL"
-    " AND 变动标志 IN ('2', '3')) THEN 1 ELSE 0 END");
+    "SELECT CASE WHEN (SELECT 变动标志 FROM 试剂变动 WHERE 认领部门 = ''"
+    " AND 变动标志 >= '2' AND 变动标志 <= '3' AND 变动标志 IN ('2', '3')"
+    " ORDER BY 认领部门, 变动标志 LIMIT 1) IS NOT NULL"
+    " OR (SELECT 变动标志 FROM 试剂变动 WHERE 认领部门 IS NULL"
+    " AND 变动标志 >= '2' AND 变动标志 <= '3' AND 变动标志 IN ('2', '3')"
+    " ORDER BY 认领部门, 变动标志 LIMIT 1) IS NOT NULL THEN 1 ELSE 0 END");
 
 QString plain(const std::optional<double>& value) {
     return value ? Format::plainNumber(*value) : QString();

@@ -10,6 +10,7 @@ class RowReaderTest : public QObject {
     Q_OBJECT
 private slots:
     void readsStoredValuesWithBoundValues();
+    void computedValuesReadAlikeOnEitherEngine();
     void failuresAreReportedNotRead();
     void poolKeepsEachTextOnce();
 };
@@ -42,6 +43,24 @@ void RowReaderTest::readsStoredValuesWithBoundValues() {
     QVERIFY(nulls.isNull(0));
     QVERIFY(nulls.text(0).isEmpty());
     QVERIFY(!nulls.next());
+}
+
+void RowReaderTest::computedValuesReadAlikeOnEitherEngine() {
+    TestData data;
+    ReagentDatabase& db = data.db();
+    // A "?" inside a quoted text is no placeholder; a comparison reads as a number; a
+    // fraction read as a whole number loses its fraction.
+    RowReader row(db,
+                  "SELECT '?''\"?', CAST(? AS INTEGER), CASE WHEN 2 > 1 THEN 1 END, 2 > 1,"
+                  " CAST(? AS REAL) * 1.5",
+                  {qint64(7), 2.5});
+    QVERIFY(row.next());
+    QCOMPARE(QString::fromUtf8(row.text(0)), QString("?'\"?"));
+    QCOMPARE(row.integer(1), qint64(7));
+    QCOMPARE(row.integer(2), qint64(1));
+    QCOMPARE(row.integer(3), qint64(1));
+    QCOMPARE(row.real(4), 3.75);
+    QCOMPARE(row.integer(4), qint64(3));
 }
 
 void RowReaderTest::failuresAreReportedNotRead() {
