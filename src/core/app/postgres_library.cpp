@@ -1,5 +1,7 @@
 #include "core/app/postgres_library.h"
 
+#include "core/app/library_functions.h"
+
 #include <QLibrary>
 
 #include <optional>
@@ -11,25 +13,20 @@ std::optional<PostgresLibrary> load() {
     static QLibrary library(QStringLiteral("pq"), 5);
     if (!library.load())
         return std::nullopt;
-    bool complete = true;
-    const auto take = [&](auto& function, const char* name) {
-        function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-        complete = complete && function;
-    };
+    FunctionTable table(library);
     PostgresLibrary pq;
-    take(pq.PQexecParams, "PQexecParams");
-    take(pq.PQresultStatus, "PQresultStatus");
-    take(pq.PQresultErrorMessage, "PQresultErrorMessage");
-    take(pq.PQerrorMessage, "PQerrorMessage");
-    take(pq.PQtransactionStatus, "PQtransactionStatus");
-    take(pq.PQntuples, "PQntuples");
-    take(pq.PQftype, "PQftype");
-    take(pq.PQgetisnull, "PQgetisnull");
-    take(pq.PQgetvalue, "PQgetvalue");
-    take(pq.PQgetlength, "PQgetlength");
-    take(pq.PQclear, "PQclear");
-    if (!complete)
+    table.take(pq.PQexecParams, "PQexecParams");
+    table.take(pq.PQresultStatus, "PQresultStatus");
+    table.take(pq.PQresultErrorMessage, "PQresultErrorMessage");
+    table.take(pq.PQerrorMessage, "PQerrorMessage");
+    table.take(pq.PQtransactionStatus, "PQtransactionStatus");
+    table.take(pq.PQntuples, "PQntuples");
+    table.take(pq.PQftype, "PQftype");
+    table.take(pq.PQgetisnull, "PQgetisnull");
+    table.take(pq.PQgetvalue, "PQgetvalue");
+    table.take(pq.PQgetlength, "PQgetlength");
+    table.take(pq.PQclear, "PQclear");
+    if (!table.complete())
         return std::nullopt;
     return pq;
 }
