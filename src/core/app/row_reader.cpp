@@ -53,6 +53,18 @@ QByteArray numberedPlaceholders(const QString& sql) {
     return numbered;
 }
 
+// Qt's drivers write a date or time that is not valid as NULL.
+bool boundAsNull(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return !value.toDate().isValid();
+    case QMetaType::QDateTime:
+        return !value.toDateTime().isValid();
+    default:
+        return value.isNull();
+    }
+}
+
 // A value as the text PostgreSQL reads for a parameter of the type it infers, the same
 // types Qt's driver gets when it prepares the statement.
 QByteArray parameterText(const QVariant& value) {
@@ -150,7 +162,7 @@ void RowReader::runOnServer(PGconn* server, const QString& sql, const QVariantLi
     std::vector<const char*> parameters;
     parameters.reserve(values.size());
     for (const QVariant& value : values) {
-        if (value.isNull()) {
+        if (boundAsNull(value)) {
             parameters.push_back(nullptr);
             continue;
         }

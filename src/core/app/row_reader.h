@@ -19,7 +19,7 @@ struct PostgresLibrary;
 // as UTF-8 bytes, numbers as numbers, with no QVariant or QString per cell. The lists that
 // can hold hundreds of thousands of lines read this way; on SQLite it costs a quarter of a
 // QSqlQuery, whose driver converts every column of every row before it is asked for, and on
-// PostgreSQL a third (libpq's rows, read where they lie).
+// PostgreSQL less than half (libpq's rows, read where they lie).
 // Values reach the statement bound, as with ReagentDatabase::run, and the database's
 // refusal after a failed transaction start holds here too.
 class RowReader {
@@ -59,7 +59,8 @@ private:
     pg_result* result_ = nullptr;
     int rows_ = 0;
     int row_ = -1;
-    // Engines without a native reader go through Qt's driver; the text of the column last
+    // Otherwise the statement goes through Qt's driver (no native reader, libpq missing, or
+    // the connection still delivering a query of the driver); the text of the column last
     // read is kept here so its bytes stay valid as the native ones do.
     std::unique_ptr<QSqlQuery> query_;
     QList<QByteArray> texts_;
