@@ -65,9 +65,10 @@ bool boundAsNull(const QVariant& value) {
     }
 }
 
-// A value as the text PostgreSQL reads for a parameter of the type it infers, the same
+// A value as the text a statement is given: on SQLite for what is bound as a text, on
+// PostgreSQL for every parameter, which the server reads as the type it infers, the same
 // types Qt's driver gets when it prepares the statement.
-QByteArray parameterText(const QVariant& value) {
+QByteArray valueText(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? "1" : "0";
@@ -98,12 +99,8 @@ bool bind(sqlite3_stmt* statement, int position, const QVariant& value) {
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(statement, position, value.toDouble()) == SQLITE_OK;
-    case QMetaType::QDate:
-        return bind(statement, position, value.toDate().toString(Qt::ISODate));
-    case QMetaType::QDateTime:
-        return bind(statement, position, value.toDateTime().toString(Qt::ISODateWithMs));
     default: {
-        const QByteArray text = value.toString().toUtf8();
+        const QByteArray text = valueText(value);
         return sqlite3_bind_text(statement, position, text.constData(), int(text.size()),
                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }
@@ -166,7 +163,7 @@ void RowReader::runOnServer(PGconn* server, const QString& sql, const QVariantLi
             parameters.push_back(nullptr);
             continue;
         }
-        texts.append(parameterText(value));
+        texts.append(valueText(value));
         parameters.push_back(texts.last().constData());
     }
     result_ =
