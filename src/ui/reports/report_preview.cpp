@@ -5,12 +5,10 @@
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
+#include "ui/reports/print_preview.h"
 #include "ui/reports/report_printer.h"
 
-#include <QApplication>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 
 namespace ReportPreview {
 
@@ -21,9 +19,6 @@ Viewer& viewer() {
     return current;
 }
 
-// Pages painted before a progress dialog is worth showing.
-constexpr int quietPages = 20;
-
 } // namespace
 
 void setViewer(Viewer v) {
@@ -31,43 +26,17 @@ void setViewer(Viewer v) {
 }
 
 void show(Prompt& prompt, const ReportTable& table, QWidget* parent) {
-    const qsizetype pages = ReportPages::paginate(table).size();
-    if (pages > pagesToAsk &&
-        prompt.show(QStringLiteral("这份报表共有") + QString::number(pages) +
-                        QStringLiteral("页，生成打印预览需要较长时间。是否继续？"),
-                    MessageIcon::Question, Titles::friendlyFullWidth,
-                    MessageButtons::YesNo) != MessageAnswer::Yes)
-        return;
     if (viewer()) {
         viewer()(table);
         return;
     }
-
     QPrinter& printer = ReportPrinter::printer();
     ReportPrinter::applyPageSetup(printer, table.pageSetup());
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    PrintPreview preview(prompt, table, printer, parent);
     // Large enough to read a page where the desktop does not maximise windows.
-    dialog.resize(parent ? parent->window()->size() : QSize(1100, 760));
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-        std::unique_ptr<QProgressDialog> progress;
-        ReportPrinter::print(table, *target, [&](int page, int total) {
-            if (total <= quietPages)
-                return true;
-            if (!progress) {
-                progress =
-                    std::make_unique<QProgressDialog>(QStringLiteral("正在生成报表页面……"),
-                                                      QStringLiteral("取消"), 0, total, &dialog);
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(300);
-            }
-            progress->setValue(page - 1);
-            QApplication::processEvents();
-            return !progress->wasCanceled();
-        });
-    });
-    dialog.exec();
+    preview.resize(parent ? parent->window()->size() : QSize(1100, 760));
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
 }
 
 void printList(Prompt& prompt, const UserSession& session, Right right, const QString& wording,

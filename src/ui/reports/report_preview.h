@@ -25,11 +25,8 @@ enum class Right : int;
 // The report is built only after both checks pass.
 namespace ReportPreview {
 
-// A report of more pages asks before its preview is made.
-constexpr int pagesToAsk = 500;
-
-// Shows the preview of the report (asking first when it passes pagesToAsk pages). The
-// printer of the run keeps the user's choices for the next report.
+// Shows the preview of the report; the printer of the run keeps the user's choices for the
+// next report.
 void show(Prompt& prompt, const ReportTable& table, QWidget* parent);
 
 // Right, emptiness, build, preview. The refusal uses the wording ("打印查询报表");

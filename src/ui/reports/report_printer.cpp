@@ -149,11 +149,53 @@ void applyPageSetup(QPrinter& printer, const ReportTable::PageSetup& page) {
                            QPageLayout::Millimeter);
 }
 
+PageRenderer::PageRenderer(const ReportTable& table)
+    : table_(table), pages_(ReportPages::paginate(table)),
+      factor_(ReportPages::scale(table, ReportPages::printableWidth(table.pageSetup()))) {
+    for (int r = 1; r <= std::min(table.headerRowCount(), table.rowCount()); ++r)
+        headers_.append(r);
+}
+
+QSizeF PageRenderer::paperSize() const {
+    const ReportTable::PageSetup& page = table_.pageSetup();
+    return {ReportPages::printableWidth(page) + page.leftMargin + page.rightMargin,
+            ReportPages::printableHeight(page) + page.topMargin + page.bottomMargin};
+}
+
+void PageRenderer::paint(int n, QPainter& painter, double unit) const {
+    const ReportTable::PageSetup& page = table_.pageSetup();
+    const double left = page.leftMargin * unit;
+    const double top = page.topMargin * unit;
+    QList<int> rows = headers_;
+    for (int r = pages_[n - 1].firstRow; r <= pages_[n - 1].lastRow; ++r)
+        rows.append(r);
+    PagePainter(table_, painter, unit).paint(rows, left, top, factor_);
+
+    if (page.pageNumberPosition < 1 || page.pageNumberPosition > 6)
+        return;
+    const QSizeF paper = paperSize() * unit;
+    QFont font = painter.font();
+    font.setBold(false);
+    font.setPixelSize(std::max(1, qRound(25 * unit)));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const bool atTop = page.pageNumberPosition <= 3;
+    const int place = (page.pageNumberPosition - 1) % 3;
+    const double width = paper.width() - left - page.rightMargin * unit;
+    const QRectF band = atTop ? QRectF(left, 0, width, top)
+                              : QRectF(left, paper.height() - page.bottomMargin * unit, width,
+                                       page.bottomMargin * unit);
+    const Qt::Alignment align = (place == 0   ? Qt::AlignLeft
+                                 : place == 1 ? Qt::AlignHCenter
+                                              : Qt::AlignRight) |
+                                Qt::AlignVCenter;
+    painter.drawText(band, int(align), QStringLiteral("第%1页 / 共%2页").arg(n).arg(pageCount()));
+}
+
 bool print(const ReportTable& table, QPrinter& printer, const Progress& progress) {
-    const ReportTable::PageSetup& page = table.pageSetup();
-    const QList<ReportPages::Page> pages = ReportPages::paginate(table);
+    const PageRenderer renderer(table);
     int first = 1;
-    int last = static_cast<int>(pages.size());
+    int last = renderer.pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = std::max(1, printer.fromPage());
         if (printer.toPage() > 0)
@@ -164,16 +206,6 @@ bool print(const ReportTable& table, QPrinter& printer, const Progress& progress
     if (!painter.begin(&printer))
         return false;
     const double unit = printer.resolution() / 254.0;
-    const double factor = ReportPages::scale(table, ReportPages::printableWidth(page));
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const double left = page.leftMargin * unit;
-    const double top = page.topMargin * unit;
-    PagePainter cells(table, painter, unit);
-
-    QList<int> headers;
-    for (int r = 1; r <= std::min(table.headerRowCount(), table.rowCount()); ++r)
-        headers.append(r);
-
     bool completed = true;
     for (int n = first; n <= last; ++n) {
         if (progress && !progress(n - first + 1, last - first + 1)) {
@@ -182,31 +214,7 @@ bool print(const ReportTable& table, QPrinter& printer, const Progress& progress
         }
         if (n > first)
             printer.newPage();
-        QList<int> rows = headers;
-        for (int r = pages[n - 1].firstRow; r <= pages[n - 1].lastRow; ++r)
-            rows.append(r);
-        cells.paint(rows, left, top, factor);
-
-        if (page.pageNumberPosition >= 1 && page.pageNumberPosition <= 6) {
-            QFont font = painter.font();
-            font.setBold(false);
-            font.setPixelSize(std::max(1, qRound(25 * unit)));
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            const bool atTop = page.pageNumberPosition <= 3;
-            const int place = (page.pageNumberPosition - 1) % 3;
-            const QRectF band =
-                atTop ? QRectF(left, 0, paper.width() - left - page.rightMargin * unit, top)
-                      : QRectF(left, paper.height() - page.bottomMargin * unit,
-                               paper.width() - left - page.rightMargin * unit,
-                               page.bottomMargin * unit);
-            const Qt::Alignment align = (place == 0   ? Qt::AlignLeft
-                                         : place == 1 ? Qt::AlignHCenter
-                                                      : Qt::AlignRight) |
-                                        Qt::AlignVCenter;
-            painter.drawText(band, int(align),
-                             QStringLiteral("第%1页 / 共%2页").arg(n).arg(pages.size()));
-        }
+        renderer.paint(n, painter, unit);
     }
     painter.end();
     return completed;

@@ -5,16 +5,20 @@
 #include "test_data.h"
 #include "ui/app/grid_list.h"
 #include "ui/reports/movement_query_panel.h"
+#include "ui/reports/preview_pages.h"
+#include "ui/reports/print_preview.h"
 #include "ui/reports/report_export.h"
 #include "ui/reports/report_preview.h"
 #include "ui/reports/report_printer.h"
 #include "ui/reports/stock_query_panel.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -42,8 +46,7 @@ private slots:
     void exportWritesOpensOrFails_data();
     void exportWritesOpensOrFails();
     void pdfHasThePagesOfTheReport();
-    void longReportAsksBeforeItsPreview_data();
-    void longReportAsksBeforeItsPreview();
+    void longReportPreviewPaintsOnlyPagesInView();
     void documentButtonsUseTheirRights();
     void stockViewPrints();
 
@@ -238,34 +241,45 @@ void TestReportOutput::pdfHasThePagesOfTheReport() {
     QCOMPARE(painted, 2);
 }
 
-void TestReportOutput::longReportAsksBeforeItsPreview_data() {
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("shown");
-    QTest::newRow("short: no question") << 100 << int(MessageAnswer::No) << 1;
-    QTest::newRow("long, declined") << 30000 << int(MessageAnswer::No) << 0;
-    QTest::newRow("long, accepted") << 30000 << int(MessageAnswer::Yes) << 1;
-}
-
-void TestReportOutput::longReportAsksBeforeItsPreview() {
-    QFETCH(int, rows);
-    QFETCH(int, answer);
-    QFETCH(int, shown);
+void TestReportOutput::longReportPreviewPaintsOnlyPagesInView() {
     MovementQuery::Result result;
     result.lines =
-        std::make_shared<TextTable>(QList<QStringList>(rows, QStringList(18, u"1"_s)), 18);
+        std::make_shared<TextTable>(QList<QStringList>(30000, QStringList(18, u"1"_s)), 18);
     const ReportTable table = MovementReport::build({}, result, {}, QDate(2015, 6, 30));
-    prompt_.answers.enqueue(MessageAnswer(answer));
-    ReportPreview::show(prompt_, table, nullptr);
-    QCOMPARE(shown_.size(), shown);
-    if (rows > 1000) {
-        QCOMPARE(prompt_.messages.size(), 1);
-        QVERIFY(prompt_.lastText().contains(QString::number(ReportPages::paginate(table).size()) +
-                                            u"页"_s));
-        QVERIFY(ReportPages::paginate(table).size() > ReportPreview::pagesToAsk);
-    } else {
-        QVERIFY(prompt_.messages.isEmpty());
-    }
+    const int pages = int(ReportPages::paginate(table).size());
+    QVERIFY(pages > 1000);
+
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPrinter::applyPageSetup(printer, table.pageSetup());
+    PrintPreview preview(prompt_, table, printer);
+    preview.resize(1000, 700);
+    preview.show();
+    PreviewPages& view = preview.pages();
+    auto* pageBox = preview.findChild<QSpinBox*>(u"打印预览_页码"_s);
+    QVERIFY(pageBox);
+    QCOMPARE(pageBox->maximum(), pages);
+    QCOMPARE(view.pageCount(), pages);
+
+    // Fitted to the width, the first page is drawn with its ink, and no page beyond the view.
+    const QImage shown = view.viewport()->grab().toImage();
+    QVERIFY(view.paintedPages() >= 1 && view.paintedPages() <= 2);
+    int inked = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2)
+            inked += qGray(shown.pixel(x, y)) < 64;
+    QVERIFY(inked > 100);
+
+    // Going to the last page paints it, not the pages between.
+    pageBox->setValue(pages);
+    QCOMPARE(view.currentPage(), pages);
+    view.viewport()->grab();
+    QVERIFY(view.paintedPages() <= 4);
+    QVERIFY(view.keptPages() <= view.paintedPages());
+
+    view.setZoom(2.0);
+    QCOMPARE(preview.findChild<QLabel*>(u"打印预览_比例"_s)->text(), u" 200% "_s);
+    QCOMPARE(view.currentPage(), pages);
+    QVERIFY(prompt_.messages.isEmpty());
 }
 
 void TestReportOutput::documentButtonsUseTheirRights() {
