@@ -16,7 +16,10 @@
 #include "ui/masterdata/reagent_editor.h"
 #include "ui/purchasing/purchase_page.h"
 #include "ui/reports/movement_query_panel.h"
+#include "ui/reports/preview_pages.h"
+#include "ui/reports/print_preview.h"
 #include "ui/reports/query_page.h"
+#include "ui/reports/report_preview.h"
 #include "ui/stock/document_panel.h"
 #include "ui/stock/quantity_box.h"
 #include "ui/stock/scrap_page.h"
@@ -127,14 +130,16 @@ QString utf8(const char* text) {
 class PageHost : public QWidget {
 public:
     explicit PageHost(BenchContext& context)
-        : db_(context.app.openDatabase(QStringLiteral("主窗口"))) {
+        : db_(context.app.openDatabase(QStringLiteral("主窗口"))), prompt_(context.prompt) {
         resize(1280, 760);
     }
     ~PageHost() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
     ReagentDatabase& db() { return *db_; }
+    Prompt& prompt() { return prompt_; }
 
 private:
     std::unique_ptr<ReagentDatabase> db_;
+    Prompt& prompt_;
 };
 
 // The stock-in page in its host; entered once (as after a click on its label) when asked.
@@ -511,32 +516,34 @@ QList<ViewEntry> purchaseViews() {
     };
 }
 
-// The 导出Excel button of the movement query over a list of about 100,000 lines: the
-// stock-out lines of the last 401 days of the history (100,075 in the generated one),
-// queried once beforehand, untimed, as the user does before pressing it. The fill is what the
-// button does once its save dialog has a file name: the sheet of the rows the list holds, written
-// by the program's workbook writer to a new file in a temporary folder, events processed between
-// blocks of rows as the button's progress does (no dialog shown, the file not opened afterwards).
-// The export runs no statement, so the shell times the list's query instead: the ratio is what
-// writing the workbook costs beside reading its rows.
+// The query page listing about 100,000 lines: the stock-out lines of the last 401 days of
+// the history (100,075 in the generated one), queried once beforehand, untimed, as the user
+// does before printing or exporting them. The print and export views run no statement of
+// their own, so the shell times the list's query instead: their ratio is what they cost
+// beside reading the rows.
+QWidget* hundredThousandLines(BenchContext& c) {
+    QWidget* host = queryPage()(c);
+    child<QRadioButton>(*host, "单选框_出库查询").click();
+    const QDate last = host->property("lastDay").toDate();
+    child<QDateEdit>(*host, "日期框_起始时间").setDate(last.addDays(-400));
+    child<QDateEdit>(*host, "日期框_终止时间").setDate(last);
+    child<QRadioButton>(*host, "单选框_自定义时间").setChecked(true);
+    StatementTrace::start();
+    child<QPushButton>(*host, "按钮_确定查询").click();
+    host->setProperty(bareStatementsProperty, StatementTrace::stop());
+    host->setProperty("shortName", c.app.control.organisationShortName);
+    return host;
+}
+
+// The 导出Excel button once its save dialog has a file name: the sheet of the rows the list
+// holds, written by the program's workbook writer to a new file in a temporary folder, events
+// processed between blocks of rows as the button's progress does (no dialog shown, the file
+// not opened afterwards).
 ViewEntry listExport() {
     const auto folder = std::make_shared<QTemporaryDir>();
     const QString path = folder->filePath(QStringLiteral("出库查询.xlsx"));
     return onWindow(
-        utf8("导出"), utf8("导出Excel · 100,000行"),
-        [](BenchContext& c) -> QWidget* {
-            QWidget* host = queryPage()(c);
-            child<QRadioButton>(*host, "单选框_出库查询").click();
-            const QDate last = host->property("lastDay").toDate();
-            child<QDateEdit>(*host, "日期框_起始时间").setDate(last.addDays(-400));
-            child<QDateEdit>(*host, "日期框_终止时间").setDate(last);
-            child<QRadioButton>(*host, "单选框_自定义时间").setChecked(true);
-            StatementTrace::start();
-            child<QPushButton>(*host, "按钮_确定查询").click();
-            host->setProperty(bareStatementsProperty, StatementTrace::stop());
-            host->setProperty("shortName", c.app.control.organisationShortName);
-            return host;
-        },
+        utf8("导出"), utf8("导出Excel · 100,000行"), hundredThousandLines,
         [folder, path](QWidget& w) {
             const MovementQueryPanel& list = *w.findChild<MovementQueryPanel*>();
             if (!list.description())
@@ -553,6 +560,28 @@ ViewEntry listExport() {
         },
         // Each export writes a new file, as to a name the user has just typed.
         [path](QWidget&) { QFile::remove(path); });
+}
+
+// The 打印报表 button: the report of the 100,000 lines built and its preview window open with
+// the first page painted, as the user sees it. The window is shown without its modal loop
+// and closed when the fill ends.
+ViewEntry listPreview() {
+    return onWindow(utf8("打印"), utf8("打印预览 · 100,000行"), hundredThousandLines,
+                    [](QWidget& w) {
+                        Prompt& prompt = static_cast<PageHost&>(w).prompt();
+                        int pages = 0;
+                        ReportPreview::setViewer([&](const ReportTable& table) {
+                            const std::unique_ptr<PrintPreview> preview =
+                                ReportPreview::window(prompt, table, &w);
+                            preview->show();
+                            QCoreApplication::processEvents();
+                            pages = preview->pages().paintedPages();
+                        });
+                        child<QPushButton>(w, "按钮_打印查询报表").click();
+                        ReportPreview::setViewer({});
+                        if (pages == 0)
+                            qFatal("the preview painted no page: update the benchmark's view");
+                    });
 }
 
 } // namespace
@@ -734,6 +763,7 @@ QList<ViewEntry> allViews() {
               openWindow(utf8("统计"), utf8("统计概览"),
                          [](BenchContext& c) { return new StatisticsWindow(c.app, c.prompt); })};
     views += purchaseViews();
+    views.append(listPreview());
     views.append(listExport());
     return views;
 }

@@ -42,7 +42,9 @@ ReportTable build(const Content& content) {
     for (int c = 0; c < n && c < content.widths.size(); ++c)
         t.setColumnWidth(c + 1, 1, content.widths[c]);
 
-    t.appendRows(1 + static_cast<int>(content.rows.size()));
+    // Every row at once: a list of a hundred thousand rows is not copied to add the last.
+    const bool closing = content.total.has_value() || !content.closingText.isEmpty();
+    t.appendRows(1 + static_cast<int>(content.rows.size()) + (closing ? 1 : 0));
     for (int c = 0; c < n; ++c)
         t.setText(3, c + 1, content.headers[c]);
     int row = 4;
@@ -52,9 +54,7 @@ ReportTable build(const Content& content) {
         ++row;
     }
 
-    const bool closing = content.total.has_value() || !content.closingText.isEmpty();
     if (closing) {
-        t.appendRows(1);
         const int last = t.rowCount();
         if (content.total && n >= 6) {
             const QStringList texts = closingTexts(*content.total);

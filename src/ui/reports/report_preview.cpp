@@ -25,18 +25,22 @@ void setViewer(Viewer v) {
     viewer() = std::move(v);
 }
 
+std::unique_ptr<PrintPreview> window(Prompt& prompt, const ReportTable& table, QWidget* parent) {
+    QPrinter& printer = ReportPrinter::printer();
+    ReportPrinter::applyPageSetup(printer, table.pageSetup());
+    auto preview = std::make_unique<PrintPreview>(prompt, table, printer, parent);
+    // Large enough to read a page where the desktop does not maximise windows.
+    preview->resize(parent ? parent->window()->size() : QSize(1100, 760));
+    preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+    return preview;
+}
+
 void show(Prompt& prompt, const ReportTable& table, QWidget* parent) {
     if (viewer()) {
         viewer()(table);
         return;
     }
-    QPrinter& printer = ReportPrinter::printer();
-    ReportPrinter::applyPageSetup(printer, table.pageSetup());
-    PrintPreview preview(prompt, table, printer, parent);
-    // Large enough to read a page where the desktop does not maximise windows.
-    preview.resize(parent ? parent->window()->size() : QSize(1100, 760));
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    preview.exec();
+    window(prompt, table, parent)->exec();
 }
 
 void printList(Prompt& prompt, const UserSession& session, Right right, const QString& wording,

@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct AppContext;
 struct UserSession;
 class GridList;
+class PrintPreview;
 class Prompt;
 class QWidget;
 enum class Right : int;
@@ -24,6 +26,10 @@ enum class Right : int;
 //
 // The report is built only after both checks pass.
 namespace ReportPreview {
+
+// The preview window of the report, on the printer of the run set to the report's page, not
+// yet shown. The table must outlive it.
+std::unique_ptr<PrintPreview> window(Prompt& prompt, const ReportTable& table, QWidget* parent);
 
 // Shows the preview of the report; the printer of the run keeps the user's choices for the
 // next report.
