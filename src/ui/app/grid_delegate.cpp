@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -103,23 +104,54 @@ QGlyphRun GridDelegate::plainGlyphs(const QString& text, const QFont& font) cons
     return run;
 }
 
+QBrush GridDelegate::cellBackground(const QModelIndex&) const {
+    return {};
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const QBrush own = cellBackground(index); own.style() != Qt::NoBrush)
+        option->backgroundBrush = own;
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    if (opt.features &
-            (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator) ||
-        opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n'))) {
+    // The cell's data in one call. The style's own option filling is not used: for a cell with
+    // a colour of its own it copies the view's whole palette to change one brush, a third of
+    // painting a page of a coloured list; the colour is taken here and drawn directly.
+    std::array<QModelRoleData, 7> roles{
+        QModelRoleData(Qt::DisplayRole),       QModelRoleData(Qt::ForegroundRole),
+        QModelRoleData(Qt::TextAlignmentRole), QModelRoleData(Qt::FontRole),
+        QModelRoleData(Qt::BackgroundRole),    QModelRoleData(Qt::DecorationRole),
+        QModelRoleData(Qt::CheckStateRole)};
+    index.multiData(roles);
+    const QVariant& display = roles[0].data();
+    const QString text =
+        display.isValid() && !display.isNull() ? displayText(display, option.locale) : QString();
+    if (roles[5].data().isValid() || roles[6].data().isValid() ||
+        text.contains(QChar::LineSeparator) || text.contains(QLatin1Char('\n'))) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    QStyleOptionViewItem opt = option;
+    opt.index = index;
+    if (const QVariant& font = roles[3].data(); font.isValid()) {
+        opt.font = qvariant_cast<QFont>(font).resolve(opt.font);
+        opt.fontMetrics = QFontMetrics(opt.font);
+    }
+    if (const QVariant& alignment = roles[2].data(); alignment.isValid())
+        opt.displayAlignment = alignment.metaType() == QMetaType::fromType<Qt::Alignment>()
+                                   ? alignment.value<Qt::Alignment>()
+                                   : Qt::Alignment(alignment.toInt());
+    opt.backgroundBrush = qvariant_cast<QBrush>(roles[4].data());
+    if (const QBrush own = cellBackground(index); own.style() != Qt::NoBrush)
+        opt.backgroundBrush = own;
+    const QVariant& foreground = roles[1].data();
     const QWidget* widget = opt.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
 
     // Background, selection and focus frame, as the style draws them. A plain cell has none:
     // the view has filled its row (and an alternate row's colour) already.
-    const QString text = std::exchange(opt.text, QString());
-    opt.features &= ~QStyleOptionViewItem::HasDisplay;
     const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus |
                                       QStyle::State_MouseOver)) &&
                        opt.backgroundBrush.style() == Qt::NoBrush;
@@ -130,9 +162,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
-    const QColor colour = opt.palette.color(colourGroup(opt), opt.state & QStyle::State_Selected
-                                                                  ? QPalette::HighlightedText
-                                                                  : QPalette::Text);
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QColor colour =
+        !selected && foreground.isValid()
+            ? qvariant_cast<QBrush>(foreground).color()
+            : opt.palette.color(colourGroup(opt),
+                                selected ? QPalette::HighlightedText : QPalette::Text);
 
     // Placed on whole pixels, as the style places a text.
     const auto placed = [&](const QSizeF& size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -31,6 +32,12 @@ public:
     // The glyphs of a text that needs no shaping in this font, at their places from the
     // baseline's start; empty when the text needs the shaper (or a glyph of another font).
     QGlyphRun plainGlyphs(const QString& text, const QFont& font) const;
+
+protected:
+    // A background of the cell's own beyond the model's (a totals row); none by default.
+    virtual QBrush cellBackground(const QModelIndex& index) const;
+    // The style's drawing (cells with an icon, a check box or several lines) gets it too.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     struct ShapedKey {

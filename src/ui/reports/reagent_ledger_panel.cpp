@@ -107,10 +107,10 @@ public:
         : GridDelegate(parent), ledger_(ledger) {}
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        GridDelegate::initStyleOption(option, index);
+    QBrush cellBackground(const QModelIndex& index) const override {
         if (index.row() == ledger_.totalsRow && index.column() >= 1)
-            option->backgroundBrush = ReagentLedgerPanel::totalsColour();
+            return ReagentLedgerPanel::totalsColour();
+        return {};
     }
 
 private:

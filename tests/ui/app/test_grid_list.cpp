@@ -23,6 +23,7 @@ private slots:
     void tableRowsCanBeChangedLikeOwnRows();
     void cellTextsAreDrawnAlignedAndInsideTheirCell();
     void selectedAndColouredCellsKeepTheirBackground();
+    void rowColoursColourTheirTexts();
     void plainTextsLookAsTheShaperDrawsThem_data();
     void plainTextsLookAsTheShaperDrawsThem();
 };
@@ -205,10 +206,8 @@ public:
     using GridDelegate::GridDelegate;
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        GridDelegate::initStyleOption(option, index);
-        if (index.row() == 1)
-            option->backgroundBrush = QColor(255, 168, 255);
+    QBrush cellBackground(const QModelIndex& index) const override {
+        return index.row() == 1 ? QBrush(QColor(255, 168, 255)) : QBrush();
     }
 };
 
@@ -261,6 +260,33 @@ void GridListTest::selectedAndColouredCellsKeepTheirBackground() {
             selected == list->palette().color(QPalette::Inactive, QPalette::Highlight));
     QCOMPARE(colourAt(1), QColor(255, 168, 255));
     QCOMPARE(colourAt(2), list->palette().color(QPalette::Base));
+}
+
+void GridListTest::rowColoursColourTheirTexts() {
+    const auto list = plainList("高级表格_测试", {80, 80},
+                                {{"8888", "AV试剂"}, {"8888", "AV试剂"}, {"8888", "AV试剂"}});
+    list->grid().setRowsForeground({Qt::red, QColor(), Qt::red}, 0, 1);
+    list->selectRow(2);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    const QImage image = list->viewport()->grab().toImage();
+    const auto redInk = [&](int row, int column) {
+        const QRect cell = list->visualRect(list->grid().index(row, column));
+        int red = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+            }
+        return red;
+    };
+    // Digits drawn from the font, letters through the shaper: both take the row's colour; a
+    // selected row's texts take the selection's.
+    for (int column : {0, 1}) {
+        QVERIFY(redInk(0, column) > 5);
+        QCOMPARE(redInk(1, column), 0);
+        QCOMPARE(redInk(2, column), 0);
+    }
 }
 
 void GridListTest::plainTextsLookAsTheShaperDrawsThem_data() {
