@@ -266,7 +266,8 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
     const Info info = reagentInfo(db, reagent);
     RowReader line(db, sql + linesOrder, values);
     // A busy reagent has tens of thousands of lines on a few thousand days at a few prices:
-    // each distinct date and line figure is formatted once.
+    // each distinct date and line figure is formatted once. The running value and average
+    // change on nearly every line and are formatted directly: kept, they only filled the hash.
     QHash<QByteArray, QString> dates;
     QHash<double, QString> figures;
     const auto figure = [&figures](double value) -> const QString& {
@@ -305,8 +306,8 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
         }
         const Sum stock = accounts.stock();
         row[stockColumn] = figure(settled(stock.quantity));
-        row[stockColumn + 1] = figure(stock.average());
-        row[stockColumn + 2] = figure(settled(stock.value));
+        row[stockColumn + 1] = number(stock.average());
+        row[stockColumn + 2] = number(settled(stock.value));
         t.rows.append(row);
     }
 
