@@ -2,6 +2,7 @@
 
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 #include "core/stock/expiry.h"
 #include "core/stock/stock_limits.h"
 
@@ -49,32 +50,35 @@ List failed(ReagentDatabase& db) {
 
 List lots(ReagentDatabase& db, Category category, const QDate& today, int reminderDays) {
     const Condition c = lotCondition(category, today, reminderDays);
-    QSqlQuery q =
-        db.run(QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
-                              " COALESCE(k.批号, ''), k.有效期, COALESCE(m.名称, ''),"
-                              " COALESCE(k.数量, 0), COALESCE(k.单价, 0), COALESCE(r.单位, ''),"
-                              " COALESCE(r.组别, '')") +
-                   lotsFrom + manufacturerJoin + c.sql +
-                   QStringLiteral(" ORDER BY k.有效期, r.拼音代码, k.库存ID"),
-               c.values);
-    if (!q.isActive())
+    RowReader row(db,
+                  QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
+                                 " COALESCE(k.批号, ''), k.有效期, COALESCE(m.名称, ''),"
+                                 " COALESCE(k.数量, 0), COALESCE(k.单价, 0), COALESCE(r.单位, ''),"
+                                 " COALESCE(r.组别, '')") +
+                      lotsFrom + manufacturerJoin + c.sql +
+                      QStringLiteral(" ORDER BY k.有效期, r.拼音代码, k.库存ID"),
+                  c.values);
+    if (!row.isActive())
         return failed(db);
     List result;
     result.ok = true;
-    QHash<QString, QString> dates;
-    while (q.next()) {
-        const QString stored = q.value(3).toString();
+    QHash<QByteArray, QString> dates;
+    while (row.next()) {
+        const QByteArray stored = row.text(3).toByteArray();
         auto date = dates.find(stored);
         if (date == dates.end())
-            date = dates.insert(stored, Format::dateText(Format::fromSqlDate(q.value(3))));
-        const double quantity = q.value(5).toDouble();
-        const double price = q.value(6).toDouble();
-        result.rows.append(
-            {QString::number(result.rows.size() + 1), q.value(0).toString(), q.value(1).toString(),
-             q.value(2).toString(), *date, q.value(4).toString(), Format::plainNumber(quantity),
-             Format::plainNumber(price), q.value(7).toString(),
-             QStringLiteral("￥") + Format::plainNumber(quantity * price), q.value(8).toString()});
+            date =
+                dates.insert(stored, Format::dateText(Format::fromSqlDate(QByteArrayView(stored))));
+        const double quantity = row.real(5);
+        const double price = row.real(6);
+        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
+                            row.string(2), *date, row.string(4), Format::plainNumber(quantity),
+                            Format::plainNumber(price), row.string(7),
+                            QStringLiteral("￥") + Format::plainNumber(quantity * price),
+                            row.string(8)});
     }
+    if (!row.isActive())
+        return failed(db);
     return result;
 }
 
@@ -89,18 +93,18 @@ List reagents(ReagentDatabase& db, Category category) {
     const QString from =
         zero ? QStringLiteral(" FROM 试剂信息表 r") + manufacturerJoin + zeroStockCondition
              : totalsFrom + manufacturerJoin + limitCondition(category);
-    QSqlQuery q =
-        db.run(head + from + QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID"));
-    if (!q.isActive())
+    RowReader row(db, head + from + QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID"));
+    if (!row.isActive())
         return failed(db);
     List result;
     result.ok = true;
-    while (q.next()) {
-        result.rows.append({QString::number(result.rows.size() + 1), q.value(0).toString(),
-                            q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                            zero ? QStringLiteral("0") : Format::plainNumber(q.value(4).toDouble()),
-                            q.value(5).toString(), Format::plainNumber(q.value(6).toDouble())});
-    }
+    while (row.next())
+        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
+                            row.string(2), row.string(3),
+                            zero ? QStringLiteral("0") : Format::plainNumber(row.real(4)),
+                            row.string(5), Format::plainNumber(row.real(6))});
+    if (!row.isActive())
+        return failed(db);
     return result;
 }
 
