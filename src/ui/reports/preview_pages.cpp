@@ -1,5 +1,6 @@
 #include "ui/reports/preview_pages.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -145,6 +146,15 @@ void PreviewPages::wheelEvent(QWheelEvent* event) {
     if (steps != 0)
         setZoom(zoom_ * std::pow(1.25, steps));
     event->accept();
+}
+
+void PreviewPages::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Home)
+        showPage(1);
+    else if (event->key() == Qt::Key_End)
+        showPage(pageCount());
+    else
+        QAbstractScrollArea::keyPressEvent(event);
 }
 
 void PreviewPages::scrollContentsBy(int, int) {

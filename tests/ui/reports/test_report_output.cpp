@@ -269,9 +269,15 @@ void TestReportOutput::longReportPreviewPaintsOnlyPagesInView() {
             inked += qGray(shown.pixel(x, y)) < 64;
     QVERIFY(inked > 100);
 
-    // Going to the last page paints it, not the pages between.
+    // Going to the last page paints it, not the pages between; Home and End go there too.
     pageBox->setValue(pages);
     QCOMPARE(view.currentPage(), pages);
+    QTest::keyClick(&view, Qt::Key_Home);
+    QCOMPARE(view.currentPage(), 1);
+    QCOMPARE(pageBox->value(), 1);
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(view.currentPage(), pages);
+    QCOMPARE(pageBox->value(), pages);
     view.viewport()->grab();
     QVERIFY(view.paintedPages() <= 4);
     QVERIFY(view.keptPages() <= view.paintedPages());
