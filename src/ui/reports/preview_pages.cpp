@@ -85,6 +85,17 @@ void PreviewPages::layOut() {
     horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 20));
 }
 
+void PreviewPages::paintPage(int page, QPainter& painter, const QSize& size) {
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    // Laid out in the printer's pixels, so lines break and texts shrink as on paper.
+    const double scale = size.width() / (renderer_.paperSize().width() * printerUnit_);
+    painter.scale(scale, scale);
+    painter.setFont(font());
+    renderer_.paint(page, painter, printerUnit_);
+    ++painted_;
+}
+
 QImage PreviewPages::pageImage(int page) {
     if (const QImage* image = kept_.object(page))
         return *image;
@@ -95,15 +106,8 @@ QImage PreviewPages::pageImage(int page) {
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                               QPainter::SmoothPixmapTransform);
-        // Laid out in the printer's pixels, so lines break and texts shrink as on paper.
-        const double scale = size.width() / (renderer_.paperSize().width() * printerUnit_);
-        painter.scale(scale, scale);
-        painter.setFont(font());
-        renderer_.paint(page, painter, printerUnit_);
+        paintPage(page, painter, size);
     }
-    ++painted_;
     kept_.insert(page, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
@@ -118,12 +122,26 @@ void PreviewPages::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     const int first = std::max(1, (top + area.top()) / step + 1);
     const int last = std::min(pageCount(), (top + area.bottom()) / step + 1);
+    // Enlarged far, a page's image would take tens of megabytes: then only the part in view
+    // is painted, each time, and nothing is kept.
+    const qreal ratio = devicePixelRatioF();
+    const bool direct =
+        qreal(page.width()) * page.height() * ratio * ratio * 4 / 1024 > keptKiB / 4;
     for (int n = first; n <= last; ++n) {
         const QRect sheet(QPoint(x, (n - 1) * step + gap - top), page);
         if (!sheet.intersects(area))
             continue;
         painter.fillRect(sheet.translated(3, 3), palette().shadow());
-        painter.drawImage(sheet.topLeft(), pageImage(n));
+        if (!direct) {
+            painter.drawImage(sheet.topLeft(), pageImage(n));
+            continue;
+        }
+        painter.save();
+        painter.setClipRect(sheet & area);
+        painter.fillRect(sheet, Qt::white);
+        painter.translate(sheet.topLeft());
+        paintPage(n, painter, page);
+        painter.restore();
     }
 }
 

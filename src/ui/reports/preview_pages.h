@@ -46,6 +46,8 @@ private:
     // The page's size on the screen, in logical pixels.
     QSize pageSize() const;
     int pageStep() const { return pageSize().height() + gap; }
+    // Paints the page on a painter whose origin is the sheet's top left corner, `size` big.
+    void paintPage(int page, QPainter& painter, const QSize& size);
     QImage pageImage(int page);
     void layOut();
     void setZoomKeepingPage(double zoom, Fit fit);

@@ -285,6 +285,18 @@ void TestReportOutput::longReportPreviewPaintsOnlyPagesInView() {
     view.setZoom(2.0);
     QCOMPARE(preview.findChild<QLabel*>(u"打印预览_比例"_s)->text(), u" 200% "_s);
     QCOMPARE(view.currentPage(), pages);
+
+    // Enlarged five times, a page is painted where it shows, with its ink, and not kept.
+    view.setZoom(5.0);
+    const int before = view.paintedPages();
+    const QImage large = view.viewport()->grab().toImage();
+    QVERIFY(view.paintedPages() > before);
+    QCOMPARE(view.keptPages(), 0);
+    int largeInk = 0;
+    for (int y = 0; y < large.height(); y += 2)
+        for (int x = 0; x < large.width(); x += 2)
+            largeInk += qGray(large.pixel(x, y)) < 64;
+    QVERIFY(largeInk > 100);
     QVERIFY(prompt_.messages.isEmpty());
 }
 
