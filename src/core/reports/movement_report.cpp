@@ -81,16 +81,9 @@ ReportTable build(const Description& d, const MovementQuery::Result& result,
         reportName(shortName, d.kind) + QStringLiteral("〖") + periodText(d) + QStringLiteral("〗");
     content.conditionLine = conditionLine(d, today);
     content.headers = ListReport::pick(MovementQuery::headers(d.kind), reportColumns);
-    // Only the printed columns are made into texts: a long list's other cells are never read.
-    const CellTable& lines = *result.lines;
     content.rows.reserve(result.size());
-    for (qsizetype row = 0; row < result.size(); ++row) {
-        QStringList cells;
-        cells.reserve(reportColumns.size());
-        for (const int column : reportColumns)
-            cells.append(lines.text(row, column));
-        content.rows.append(std::move(cells));
-    }
+    for (qsizetype row = 0; row < result.size(); ++row)
+        content.rows.append(result.lines->row(row, reportColumns));
     content.widths = reportWidths;
     content.total = result.total;
     return ListReport::build(content);

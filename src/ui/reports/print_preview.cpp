@@ -1,24 +1,21 @@
 #include "ui/reports/print_preview.h"
 
+#include "ui/app/cancellable_progress.h"
 #include "ui/app/prompt.h"
 #include "ui/reports/preview_pages.h"
 #include "ui/reports/report_printer.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace {
 
-// Pages printed before a progress dialog is worth showing.
-constexpr int quietPages = 20;
+// Pages from which printing them is worth a progress window.
+constexpr int pagesForProgress = 21;
 constexpr double zoomStep = 1.25;
 
 } // namespace
@@ -86,23 +83,11 @@ void PrintPreview::print() {
     dialog.setMinMax(1, std::max(1, pages_->pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    std::unique_ptr<QProgressDialog> progress;
-    bool cancelled = false;
-    const bool printed = ReportPrinter::print(table_, printer_, [&](int page, int total) {
-        if (total <= quietPages)
-            return true;
-        if (!progress) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在打印报表页面……"),
-                                                         QStringLiteral("取消"), 0, total, this);
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setMinimumDuration(300);
-        }
-        progress->setValue(page - 1);
-        QApplication::processEvents();
-        cancelled = progress->wasCanceled();
-        return !cancelled;
-    });
-    if (!printed && !cancelled)
+    CancellableProgress progress(QStringLiteral("正在打印报表页面……"), pagesForProgress, this);
+    const bool printed = ReportPrinter::print(
+        table_, printer_, [&](int page, int total) { return progress.step(page - 1, total); });
+    progress.close();
+    if (!printed && !progress.cancelled())
         prompt_.show(QStringLiteral("报表打印失败！请确认打印机可以使用（打印到文件时文件夹可以"
                                     "写入），然后再试。"),
                      MessageIcon::Stop, Titles::failure);

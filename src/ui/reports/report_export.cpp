@@ -3,13 +3,12 @@
 #include "core/app/app_context.h"
 #include "core/reports/document_report.h"
 #include "core/reports/report_table.h"
+#include "ui/app/cancellable_progress.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QProgressDialog>
 #include <QUrl>
 
 namespace ReportExport {
@@ -21,7 +20,7 @@ Opener& opener() {
     return current;
 }
 
-// Rows written before a progress dialog is worth showing.
+// Rows from which writing them is worth a progress window.
 constexpr qsizetype quietRows = 5000;
 
 // A file name made of the title: characters file systems refuse become "_".
@@ -45,25 +44,14 @@ bool run(Prompt& prompt, const QString& fileName, qsizetype rows, const Writer& 
         return false;
     const QString path = SpreadsheetExport::withExtension(chosen);
 
-    std::unique_ptr<QProgressDialog> progress;
+    CancellableProgress progress(QStringLiteral("正在导出报表……"), quietRows, parent);
     SpreadsheetExport::Status status;
     {
         BusyCursor busy(prompt);
-        status = write(path, [&](qsizetype done, qsizetype total) {
-            if (total < quietRows)
-                return true;
-            if (!progress) {
-                progress = std::make_unique<QProgressDialog>(
-                    QStringLiteral("正在导出报表……"), QStringLiteral("取消"), 0, 1000, parent);
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(300);
-            }
-            progress->setValue(int(done * 1000 / std::max<qsizetype>(total, 1)));
-            QApplication::processEvents();
-            return !progress->wasCanceled();
-        });
+        status = write(path,
+                       [&](qsizetype done, qsizetype total) { return progress.step(done, total); });
     }
-    progress.reset();
+    progress.close();
     switch (status) {
     case SpreadsheetExport::Status::Written:
         prompt.show(success);
