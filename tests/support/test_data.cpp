@@ -57,6 +57,8 @@ TestData::TestData(const QString& permissions) {
 
 TestData::~TestData() {
     db_.reset();
+    // The connections closed windows left stay open for later ones until closed here.
+    ReagentDatabase::closeIdleConnections();
     if (!serverDatabase_.isEmpty())
         onServer(*testServer(), QStringLiteral("DROP DATABASE ") + serverDatabase_ +
                                     QStringLiteral(" WITH (FORCE)"));

@@ -8,7 +8,7 @@ AppContext::AppContext(const DataDirectory& directory, const Clock& clock)
       settings(directory.settingsPath()), clock(clock) {}
 
 std::unique_ptr<ReagentDatabase> AppContext::openDatabase(const QString& owner) const {
-    return std::make_unique<ReagentDatabase>(database, owner);
+    return std::make_unique<ReagentDatabase>(database, owner, ReagentDatabase::Sharing::Windows);
 }
 
 TextCipher AppContext::controlCipher() const {

@@ -25,7 +25,8 @@ struct AppContext {
     ControlValues control;
     UserSession session;
 
-    // A connection of the window's own, named after it.
+    // A connection of the window's own while it is open: one a closed window left, or a new
+    // one named after it.
     std::unique_ptr<ReagentDatabase> openDatabase(const QString& owner) const;
     TextCipher controlCipher() const;
 };

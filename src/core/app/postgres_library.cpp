@@ -20,6 +20,8 @@ std::optional<PostgresLibrary> load() {
     table.take(pq.PQresultErrorMessage, "PQresultErrorMessage");
     table.take(pq.PQerrorMessage, "PQerrorMessage");
     table.take(pq.PQtransactionStatus, "PQtransactionStatus");
+    table.take(pq.PQsocket, "PQsocket");
+    table.take(pq.PQstatus, "PQstatus");
     table.take(pq.PQntuples, "PQntuples");
     table.take(pq.PQftype, "PQftype");
     table.take(pq.PQgetisnull, "PQgetisnull");

@@ -14,11 +14,19 @@
 // parameter; the SQL texts themselves are fixed in the code.
 class ReagentDatabase {
 public:
+    // Whether the connection may be one a closed window left open, and is left open for the
+    // next window in turn. Only windows share: a file opened once, to copy or check it, may
+    // be replaced under the same name before it is opened again.
+    enum class Sharing { Own, Windows };
+
     // Opens the database: the SQLite file (created readable by its owner only when new) or
-    // the PostgreSQL database of the location. The connection is named after its owner so
+    // the PostgreSQL database of the location. A new connection is named after its owner so
     // several windows can hold one each.
-    ReagentDatabase(const DatabaseLocation& location, const QString& ownerName);
+    ReagentDatabase(const DatabaseLocation& location, const QString& ownerName,
+                    Sharing sharing = Sharing::Own);
     ReagentDatabase(const QString& sqliteFilePath, const QString& ownerName);
+    // A window's connection is kept for the next window when it is open and outside a
+    // transaction.
     ~ReagentDatabase();
     ReagentDatabase(const ReagentDatabase&) = delete;
     ReagentDatabase& operator=(const ReagentDatabase&) = delete;
@@ -61,6 +69,11 @@ public:
     // Closes this connection and opens it again, as after a restore.
     bool reopen();
 
+    // Closes the connections kept for later windows. Done when the application object goes,
+    // so the last SQLite connection folds the write-ahead log into the file; before dropping
+    // a database, which refuses while connections to it are open.
+    static void closeIdleConnections();
+
 private:
     friend class Transaction;
     friend class RowReader;
@@ -70,6 +83,7 @@ private:
     bool openPostgreSql(QSqlDatabase& db);
 
     DatabaseLocation location_;
+    Sharing sharing_;
     QString connectionName_;
     QString lastError_;
     // Set by a Transaction guard that could not start: until it is gone every statement is

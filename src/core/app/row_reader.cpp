@@ -1,5 +1,6 @@
 #include "core/app/row_reader.h"
 
+#include "core/app/native_handle.h"
 #include "core/app/postgres_library.h"
 #include "core/app/reagent_database.h"
 
@@ -14,21 +15,6 @@ namespace {
 
 // PostgreSQL's type of boolean columns (pg_type.h), which it writes as "t" and "f".
 constexpr Oid booleanType = 16;
-
-sqlite3* sqliteHandle(ReagentDatabase& db) {
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-PGconn* postgresHandle(ReagentDatabase& db) {
-    const QVariant handle = db.connection().driver()->handle();
-    // Qt names the type by libpq's structure.
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
 
 // The statement with its "?" placeholders numbered as PostgreSQL's are ($1, $2, …); a "?"
 // inside a quoted text or name stays.
@@ -115,9 +101,9 @@ RowReader::RowReader(ReagentDatabase& db, const QString& sql, const QVariantList
         fail(QStringLiteral("the transaction could not start; nothing was run"));
         return;
     }
-    sqlite3* handle = db.isSqlite() ? sqliteHandle(db) : nullptr;
+    sqlite3* handle = db.isSqlite() ? sqliteHandle(db.connection()) : nullptr;
     if (!handle) {
-        PGconn* server = db.isSqlite() ? nullptr : postgresHandle(db);
+        PGconn* server = db.isSqlite() ? nullptr : postgresHandle(db.connection());
         pq_ = server ? PostgresLibrary::get() : nullptr;
         // A query of Qt's driver still delivering its rows keeps the connection busy; the
         // driver knows how to finish it first.
