@@ -7,8 +7,10 @@ class QComboBox;
 // menu it measures the text and height of every entry first: a tenth of a second for 28,000
 // numbers, on every click. Prepared, the box opens a list below itself, a few entries high
 // with a scroll bar, and its entries share one height, so opening it reads only what it shows.
+// The list is as wide as its widest entries, measured once when they change.
 namespace LongListBox {
 
+// After the box has its model: the list's width follows that model's entries.
 void prepare(QComboBox* box);
 
 } // namespace LongListBox

@@ -155,6 +155,8 @@ void MovementQueryPanel::build() {
                                                                {"试剂组别", group_}};
     int row = 3;
     for (const auto& [caption, box] : filters) {
+        // Thousands of reagents of ten years and hundreds of partners; the four open alike.
+        LongListBox::prepare(box);
         grid->addWidget(new QLabel(QString::fromUtf8(caption), conditions), row, 0);
         grid->addWidget(box, row++, 1);
     }

@@ -14,6 +14,7 @@ class LongListBoxTest : public QObject {
 private slots:
     void openingReadsOnlyTheEntriesShown();
     void aClickedEntryBecomesTheChoice();
+    void listIsAsWideAsItsWidestEntry();
 };
 
 namespace {
@@ -83,6 +84,29 @@ void LongListBoxTest::aClickedEntryBecomesTheChoice() {
     QTRY_VERIFY(!list->isVisible());
     QCOMPARE(f.box->currentText(), QStringLiteral("[出]20260630-19998"));
     QCOMPARE(activated.count(), 1);
+}
+
+void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
+    NumberBox f;
+    const QString longName = QStringLiteral("25-羟基维生素D测定试剂盒(磁微粒化学发光法)");
+    QStringList entries = documentNumbers(5000);
+    entries.insert(2500, longName);
+    f.model.setStringList(entries);
+    QAbstractItemView* list = f.box->view();
+    const int needed = list->fontMetrics().horizontalAdvance(longName);
+    QTRY_VERIFY(list->window()->minimumWidth() > needed);
+    f.box->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY2(list->viewport()->width() > needed,
+             qPrintable(QStringLiteral("%1 <= %2").arg(list->viewport()->width()).arg(needed)));
+    f.box->hidePopup();
+
+    // Short entries again: the list is as wide as the box.
+    f.model.setStringList(documentNumbers(10));
+    QTRY_VERIFY(list->window()->minimumWidth() < f.box->width());
+    f.box->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->window()->width(), f.box->width());
 }
 
 QTEST_MAIN(LongListBoxTest)
