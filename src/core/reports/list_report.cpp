@@ -42,17 +42,20 @@ ReportTable build(const Content& content) {
     for (int c = 0; c < n && c < content.widths.size(); ++c)
         t.setColumnWidth(c + 1, 1, content.widths[c]);
 
-    // Every row at once: a list of a hundred thousand rows is not copied to add the last.
-    const bool closing = content.total.has_value() || !content.closingText.isEmpty();
-    t.appendRows(1 + static_cast<int>(content.rows.size()) + (closing ? 1 : 0));
+    t.appendRows(1);
     for (int c = 0; c < n; ++c)
         t.setText(3, c + 1, content.headers[c]);
-    int row = 4;
-    for (const QStringList& cells : content.rows) {
-        for (int c = 0; c < n && c < cells.size(); ++c)
-            t.setText(row, c + 1, cells[c]);
-        ++row;
+    if (content.lines) {
+        t.appendListRows(content.lines, content.lineColumns);
+    } else {
+        QList<int> columns;
+        for (int c = 0; c < n; ++c)
+            columns.append(c);
+        t.appendListRows(std::make_shared<TextTable>(content.rows, n), columns);
     }
+    const bool closing = content.total.has_value() || !content.closingText.isEmpty();
+    if (closing)
+        t.appendRows(1);
 
     if (closing) {
         const int last = t.rowCount();

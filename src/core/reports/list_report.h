@@ -21,6 +21,10 @@ struct Content {
     QString conditionLine; // row 2: font 25
     QStringList headers;   // row 3: font 27, bold
     QList<QStringList> rows;
+    // Instead of rows: the rows of a list, which the report shows by its columns listed here
+    // (in this order) and makes the cells of only when it is printed or written.
+    std::shared_ptr<const CellTable> lines;
+    QList<int> lineColumns;
     // Tenths of a millimetre per column; missing widths are ReportTable's default.
     QList<int> widths;
     // A closing row with the total in Chinese capitals and in figures:

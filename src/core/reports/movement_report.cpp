@@ -81,9 +81,8 @@ ReportTable build(const Description& d, const MovementQuery::Result& result,
         reportName(shortName, d.kind) + QStringLiteral("〖") + periodText(d) + QStringLiteral("〗");
     content.conditionLine = conditionLine(d, today);
     content.headers = ListReport::pick(MovementQuery::headers(d.kind), reportColumns);
-    content.rows.reserve(result.size());
-    for (qsizetype row = 0; row < result.size(); ++row)
-        content.rows.append(result.lines->row(row, reportColumns));
+    content.lines = result.lines;
+    content.lineColumns = reportColumns;
     content.widths = reportWidths;
     content.total = result.total;
     return ListReport::build(content);

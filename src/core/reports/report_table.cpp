@@ -9,13 +9,30 @@ void ReportTable::setSize(int rows, int columns) {
     rowHeights_ = QList<int>(rowCount_, defaultRowHeight);
     columnWidths_ = QList<int>(columnCount_, defaultColumnWidth);
     merges_.clear();
+    list_ = {};
 }
 
 void ReportTable::appendRows(int count) {
     if (count <= 0)
         return;
     rowCount_ += count;
-    cells_.resize(qsizetype(rowCount_) * columnCount_);
+    cells_.resize(qsizetype(rowCount_ - list_.count) * columnCount_);
+    rowHeights_.resize(rowCount_, defaultRowHeight);
+}
+
+void ReportTable::appendListRows(std::shared_ptr<const CellTable> rows, const QList<int>& columns) {
+    const int count = rows ? static_cast<int>(rows->rowCount()) : 0;
+    if (count == 0)
+        return;
+    storeListRows();
+    list_.first = rowCount_ + 1;
+    list_.count = count;
+    list_.rows = std::move(rows);
+    list_.columns.clear();
+    for (int c = 0; c < columnCount_; ++c)
+        list_.columns.append(columns.value(c, -1));
+    list_.format = QList<Cell>(columnCount_);
+    rowCount_ += count;
     rowHeights_.resize(rowCount_, defaultRowHeight);
 }
 
@@ -23,9 +40,10 @@ void ReportTable::insertColumns(int position, int count) {
     if (count <= 0)
         return;
     const int at = std::clamp(position, 1, columnCount_ + 1) - 1;
+    const int storedRows = rowCount_ - list_.count;
     QList<Cell> cells;
-    cells.reserve(qsizetype(rowCount_) * (columnCount_ + count));
-    for (int r = 0; r < rowCount_; ++r) {
+    cells.reserve(qsizetype(storedRows) * (columnCount_ + count));
+    for (int r = 0; r < storedRows; ++r) {
         const Cell* row = cells_.constData() + qsizetype(r) * columnCount_;
         for (int c = 0; c < at; ++c)
             cells.append(row[c]);
@@ -35,6 +53,10 @@ void ReportTable::insertColumns(int position, int count) {
             cells.append(row[c]);
     }
     cells_ = std::move(cells);
+    if (list_.count > 0) {
+        list_.columns.insert(at, count, -1);
+        list_.format.insert(at, count, Cell{});
+    }
     columnWidths_.insert(at, count, defaultColumnWidth);
     columnCount_ += count;
     for (Range& m : merges_)
@@ -78,15 +100,43 @@ int ReportTable::totalWidth() const {
     return total;
 }
 
-ReportTable::Cell& ReportTable::at(int row, int column) {
-    return cells_[qsizetype(row - 1) * columnCount_ + (column - 1)];
+qsizetype ReportTable::storedIndex(int row, int column) const {
+    int stored = row - 1;
+    if (list_.count > 0 && row >= list_.first + list_.count)
+        stored -= list_.count;
+    return qsizetype(stored) * columnCount_ + (column - 1);
 }
 
-const ReportTable::Cell& ReportTable::cell(int row, int column) const {
-    static const Cell none;
+ReportTable::Cell& ReportTable::at(int row, int column) {
+    if (list_.contains(row))
+        storeListRows();
+    return cells_[storedIndex(row, column)];
+}
+
+ReportTable::Cell ReportTable::cell(int row, int column) const {
     if (row < 1 || row > rowCount_ || column < 1 || column > columnCount_)
-        return none;
-    return cells_[qsizetype(row - 1) * columnCount_ + (column - 1)];
+        return {};
+    if (!list_.contains(row))
+        return cells_[storedIndex(row, column)];
+    Cell made = list_.format[column - 1];
+    if (const int source = list_.columns[column - 1]; source >= 0)
+        made.text = list_.rows->text(row - list_.first, source);
+    return made;
+}
+
+void ReportTable::storeListRows() {
+    if (list_.count == 0)
+        return;
+    const qsizetype before = qsizetype(list_.first - 1) * columnCount_;
+    QList<Cell> cells;
+    cells.reserve(qsizetype(rowCount_) * columnCount_);
+    cells.append(cells_.mid(0, before));
+    for (int r = list_.first; r < list_.first + list_.count; ++r)
+        for (int c = 1; c <= columnCount_; ++c)
+            cells.append(cell(r, c));
+    cells.append(cells_.mid(before));
+    cells_ = std::move(cells);
+    list_ = {};
 }
 
 void ReportTable::setText(int row, int column, const QString& text) {
@@ -95,11 +145,40 @@ void ReportTable::setText(int row, int column, const QString& text) {
 }
 
 template <class F> void ReportTable::forEach(const Range& range, F apply) {
+    const int firstRow = std::max(range.row, 1);
     const int lastRow = std::min(range.lastRow(), rowCount_);
+    const int firstColumn = std::max(range.column, 1);
     const int lastColumn = std::min(range.lastColumn(), columnCount_);
-    for (int r = std::max(range.row, 1); r <= lastRow; ++r)
-        for (int c = std::max(range.column, 1); c <= lastColumn; ++c)
-            apply(at(r, c), r, c);
+    if (firstRow > lastRow || firstColumn > lastColumn)
+        return;
+    const int listLast = list_.first + list_.count - 1;
+    if (list_.count > 0 && firstRow <= listLast && lastRow >= list_.first) {
+        // The list rows keep one format per column when the change is the same for each of
+        // them: tried on the first, a middle and the last row, which are all a range tells
+        // apart (its edges and what lies between).
+        bool same = firstRow <= list_.first && lastRow >= listLast;
+        QList<Cell> format = list_.format;
+        for (int c = firstColumn; same && c <= lastColumn; ++c) {
+            Cell first = format[c - 1];
+            Cell middle = first;
+            Cell last = first;
+            apply(first, list_.first, c);
+            apply(middle, list_.first + std::min(1, list_.count - 1), c);
+            apply(last, listLast, c);
+            same = first == middle && first == last;
+            format[c - 1] = first;
+        }
+        if (same)
+            list_.format = std::move(format);
+        else
+            storeListRows();
+    }
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (list_.contains(r))
+            continue;
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            apply(cells_[storedIndex(r, c)], r, c);
+    }
 }
 
 void ReportTable::setFontHeight(const Range& range, int height) {

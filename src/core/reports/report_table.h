@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/app/cell_table.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // A printed report as a rectangle of cells, built by the report builders and rendered by the
@@ -49,6 +52,7 @@ public:
         int alignment = 5;
         std::optional<unsigned> background; // 0xRRGGBB; none: not painted
         int borders = 0; // LeftEdge | TopEdge | RightEdge | BottomEdge of this cell
+        bool operator==(const Cell&) const = default;
     };
 
     // The page of the printed report. The printer keeps every other choice of the user
@@ -76,6 +80,13 @@ public:
 
     void setSize(int rows, int columns);
     void appendRows(int count = 1);
+    // Rows after the present ones whose texts are made from the rows of a list when a cell is
+    // read, printed or written: a report of a hundred thousand lines keeps no cell of its own
+    // for them. Column c shows the list's column columns[c − 1]. A format set over all of
+    // these rows holds for each of them; a format for some of them, a text set in one of
+    // them, or a second such block turns them into cells of their own first. At most one
+    // block: a table never has two.
+    void appendListRows(std::shared_ptr<const CellTable> rows, const QList<int>& columns);
     void insertColumns(int position, int count);
     int rowCount() const { return rowCount_; }
     int columnCount() const { return columnCount_; }
@@ -93,7 +104,7 @@ public:
 
     void setText(int row, int column, const QString& text);
     QString text(int row, int column) const { return cell(row, column).text; }
-    const Cell& cell(int row, int column) const;
+    Cell cell(int row, int column) const;
 
     void setFontHeight(const Range& range, int height);
     void setFontAttributes(const Range& range, int flags);
@@ -112,12 +123,26 @@ public:
     QStringList rowTexts(int row) const;
 
 private:
+    // The rows of appendListRows: rows first … first + count − 1 of the table.
+    struct ListRows {
+        int first = 0;
+        int count = 0;
+        std::shared_ptr<const CellTable> rows;
+        QList<int> columns; // per table column; −1: no text
+        QList<Cell> format; // per table column, without text
+        bool contains(int row) const { return count > 0 && row >= first && row < first + count; }
+    };
+
     Cell& at(int row, int column);
+    qsizetype storedIndex(int row, int column) const;
+    // Gives the list rows cells of their own.
+    void storeListRows();
     template <class F> void forEach(const Range& range, F apply);
 
     int rowCount_ = 0;
     int columnCount_ = 0;
-    QList<Cell> cells_; // row by row
+    QList<Cell> cells_; // row by row, the list rows left out
+    ListRows list_;
     QList<int> rowHeights_;
     QList<int> columnWidths_;
     QList<Range> merges_;

@@ -26,8 +26,9 @@ ReportTable build(StockQuery::View view, const QString& childText, const StockQu
     content.conditionLine = ListReport::printDateText(today) + QStringLiteral("    ") +
                             StockQuery::summary(view, childText, result).trimmed();
     content.headers = StockQuery::headers(view);
-    for (qsizetype row = 0; row < result.size(); ++row)
-        content.rows.append(result.rows->row(row));
+    content.lines = result.rows;
+    for (int column = 0; column < content.headers.size(); ++column)
+        content.lineColumns.append(column);
     content.widths =
         ListReport::widthsFromScreen(StockQuery::defaultWidths()).mid(0, content.headers.size());
     if (StockQuery::layout(view) == StockQuery::Layout::Lots)

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using Range = ReportTable::Range;
 
@@ -16,6 +18,8 @@ private slots:
     void pagesKeepATallMergeTogether();
     void listShape_data();
     void listShape();
+    void listRowsReadAsCellsOfTheirOwn_data();
+    void listRowsReadAsCellsOfTheirOwn();
 };
 
 void TestReportTable::linesOverARange_data() {
@@ -141,3 +145,74 @@ void TestReportTable::listShape() {
 
 QTEST_APPLESS_MAIN(TestReportTable)
 #include "test_report_table.moc"
+
+namespace {
+
+using Change = std::function<void(ReportTable&)>;
+
+// A title row, five rows of a list shown by its columns 2, 0 and 1, and a closing row, framed
+// and formatted as the list reports are. The list rows are either cells of their own or the
+// list's rows, made when read.
+ReportTable framedList(bool asListRows) {
+    const QList<int> columns{2, 0, 1};
+    QList<QStringList> texts;
+    for (int r = 0; r < 5; ++r)
+        texts.append({u"甲%1"_s.arg(r), u"乙%1"_s.arg(r), u"丙%1"_s.arg(r)});
+    auto rows = std::make_shared<TextTable>(texts, 3);
+    ReportTable t;
+    t.setSize(1, 3);
+    t.setText(1, 1, u"标题"_s);
+    if (asListRows) {
+        t.appendListRows(rows, columns);
+    } else {
+        t.appendRows(5);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c)
+                t.setText(r + 2, c + 1, rows->text(r, columns[c]));
+    }
+    t.appendRows(1);
+    t.setText(7, 1, u"合计"_s);
+    // Columns ruled; rows not yet, so an outline added later shows on its edge rows only.
+    t.addLines({1, 1, 7, 3},
+               ReportTable::LeftEdge | ReportTable::BetweenColumns | ReportTable::RightEdge);
+    t.setFontHeight({2, 1, 6, 3}, 25);
+    t.setAlignment({1, 1, 7, 3}, 4);
+    return t;
+}
+
+} // namespace
+
+void TestReportTable::listRowsReadAsCellsOfTheirOwn_data() {
+    QTest::addColumn<Change>("change");
+    QTest::newRow("as built") << Change([](ReportTable&) {});
+    QTest::newRow("a format over all of them") << Change([](ReportTable& t) {
+        t.setBackground({2, 2, 5, 1}, 0xFFA8FF);
+    });
+    QTest::newRow("a format over some of them") << Change([](ReportTable& t) {
+        t.setBackground({4, 1, 1, 3}, 0xFFA8FF);
+    });
+    QTest::newRow("an outline starting on the first of them") << Change([](ReportTable& t) {
+        t.addLines({2, 1, 6, 3}, 15);
+    });
+    QTest::newRow("a text set in one") << Change([](ReportTable& t) { t.setText(3, 2, u"改"_s); });
+    QTest::newRow("a column inserted") << Change([](ReportTable& t) {
+        t.insertColumns(2, 1);
+        t.setText(3, 2, u"新"_s);
+        t.setFontAttributes({1, 1, 7, 4}, ReportTable::Bold);
+    });
+}
+
+void TestReportTable::listRowsReadAsCellsOfTheirOwn() {
+    QFETCH(Change, change);
+    ReportTable own = framedList(false);
+    ReportTable list = framedList(true);
+    change(own);
+    change(list);
+    QCOMPARE(list.rowCount(), own.rowCount());
+    QCOMPARE(list.columnCount(), own.columnCount());
+    for (int r = 1; r <= own.rowCount(); ++r) {
+        QCOMPARE(list.rowTexts(r), own.rowTexts(r));
+        for (int c = 1; c <= own.columnCount(); ++c)
+            QVERIFY2(list.cell(r, c) == own.cell(r, c), qPrintable(u"(%1, %2)"_s.arg(r).arg(c)));
+    }
+}
