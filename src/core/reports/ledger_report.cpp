@@ -11,15 +11,18 @@ constexpr int headerFont = 27;
 // A list column of the screen (pixels at 96 dpi) in tenths of a millimetre.
 constexpr double tenthsPerPixel = 254.0 / 96.0;
 
-// Title on row 1, then the header rows, then the ledger's rows and merges below them.
+// Title on row 1, then the header rows, then the ledger's rows and merges below them. The
+// ledger's rows are shown from its list, but for the last `ownLastRows`, which get cells of
+// their own for a format of theirs.
 ReportTable frame(const LedgerTable& t, const QList<QStringList>& headerRows,
-                  const QList<ReportTable::Range>& headerMerges, const QList<int>& widths) {
+                  const QList<ReportTable::Range>& headerMerges, const QList<int>& widths,
+                  int ownLastRows = 0) {
     ReportTable r;
     const int columns = static_cast<int>(
         t.rows.isEmpty() ? t.headers.size() : std::max(t.headers.size(), t.rows[0].size()));
     const int heads = static_cast<int>(headerRows.size());
     const int first = 2 + heads; // the first ledger row
-    r.setSize(first - 1 + static_cast<int>(t.rows.size()), columns);
+    r.setSize(first - 1, columns);
     r.setText(1, 1, t.label.trimmed());
     r.merge({1, 1, 1, columns});
     r.setFontHeight({1, 1, 1, columns}, titleFont);
@@ -32,9 +35,17 @@ ReportTable frame(const LedgerTable& t, const QList<QStringList>& headerRows,
         r.merge(m);
     r.setFontHeight({2, 1, heads, columns}, headerFont);
     r.setFontAttributes({2, 1, heads, columns}, ReportTable::Bold);
-    for (int i = 0; i < t.rows.size(); ++i)
+    const qsizetype listed = std::max<qsizetype>(0, t.rows.size() - ownLastRows);
+    QList<int> shown;
+    for (int c = 0; c < columns; ++c)
+        shown.append(c);
+    r.appendListRows(std::make_shared<TextTable>(
+                         listed == t.rows.size() ? t.rows : t.rows.mid(0, listed), columns),
+                     shown);
+    r.appendRows(static_cast<int>(t.rows.size() - listed));
+    for (qsizetype i = listed; i < t.rows.size(); ++i)
         for (int c = 0; c < columns; ++c)
-            r.setText(first + i, c + 1, t.rows[i].value(c));
+            r.setText(first + static_cast<int>(i), c + 1, t.rows[i].value(c));
     for (const LedgerTable::Merge& m : t.merges)
         r.merge({first + m.row, m.column + 1, m.rowCount, m.columnCount});
     r.addLines({2, 1, r.rowCount() - 1, columns}, ReportTable::FullGrid);
@@ -62,8 +73,11 @@ ReportTable reagentLedger(const ReagentLedger::Ledger& ledger, const QList<int>&
             heads.append({2, c + 1, 2, 1});
     for (const int c : ReagentLedger::groupColumns())
         heads.append({2, c + 1, 1, 3});
+    // The totals row, last of all, is coloured.
+    const int ownLastRows =
+        ledger.totalsRow >= 0 ? int(ledger.table.rows.size()) - ledger.totalsRow : 0;
     ReportTable r = frame(ledger.table, {ReagentLedger::topHeaders(), ReagentLedger::subHeaders()},
-                          heads, screenWidths);
+                          heads, screenWidths, ownLastRows);
     if (ledger.totalsRow >= 0)
         r.setBackground({4 + ledger.totalsRow, 2, 1, 18}, 0xFFA8FF);
     return r;
