@@ -1,5 +1,6 @@
 #include "test_data.h"
 
+#include "core/app/idle_connections.h"
 #include "core/app/password_hash.h"
 #include "core/app/startup.h"
 
@@ -58,7 +59,7 @@ TestData::TestData(const QString& permissions) {
 TestData::~TestData() {
     db_.reset();
     // The connections closed windows left stay open for later ones until closed here.
-    ReagentDatabase::closeIdleConnections();
+    IdleConnections::closeAll();
     if (!serverDatabase_.isEmpty())
         onServer(*testServer(), QStringLiteral("DROP DATABASE ") + serverDatabase_ +
                                     QStringLiteral(" WITH (FORCE)"));

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QVariant>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>

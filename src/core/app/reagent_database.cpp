@@ -1,18 +1,10 @@
 #include "core/app/reagent_database.h"
 
-#include "core/app/native_handle.h"
-#include "core/app/postgres_library.h"
+#include "core/app/idle_connections.h"
 
 #include <QAtomicInt>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
-#include <QThread>
-
-#include <cerrno>
-
-#include <sys/socket.h>
 
 namespace {
 
@@ -27,103 +19,12 @@ constexpr int lockWaitMilliseconds = 10000;
 // cache backs it, so it costs address space, not memory. Writes still go to the write-ahead log.
 constexpr qint64 mappedBytes = qint64(1) << 30;
 
-// Connections of closed windows, kept for the next window of the same database. A new
-// PostgreSQL connection costs a server process, the settings Qt's driver sends and the
-// catalogue reads of its first statements (40 ms on a loopback server); a new SQLite
-// connection reads the whole schema before its first statement. Only the application's
-// thread keeps them: Qt lets a connection be used by the thread that made it only.
-struct IdleConnection {
-    QString database; // the location's display name
-    QString name;
-    QElapsedTimer since;
-};
-
-// Enough for a window and the dialog it opens; on PostgreSQL each is a server process.
-constexpr qsizetype maxIdleConnections = 2;
-// Unused for longer, a connection is closed rather than reused: a server or a firewall may
-// have dropped it without a word.
-constexpr qint64 maxIdleMilliseconds = 5 * 60 * 1000;
-
-QList<IdleConnection>& idleConnections() {
-    static QList<IdleConnection> idle;
-    return idle;
-}
-
-bool onApplicationThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-void closeConnection(const QString& name) {
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-// Nothing waits to be read on an idle connection's socket unless the server has ended the
-// session: it sends its reason and closes the socket.
-bool quiet(int socket) {
-    char byte;
-    return recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
-           (errno == EAGAIN || errno == EWOULDBLOCK);
-}
-
-// Open, outside any transaction, and not ended by the server as far as can be told without
-// a round trip.
-bool reusable(const QSqlDatabase& db) {
-    if (!db.isOpen())
-        return false;
-    if (sqlite3* handle = sqliteHandle(db))
-        return sqlite3_get_autocommit(handle) != 0;
-    PGconn* server = postgresHandle(db);
-    const PostgresLibrary* pq = server ? PostgresLibrary::get() : nullptr;
-    return pq && pq->PQstatus(server) == CONNECTION_OK &&
-           pq->PQtransactionStatus(server) == PQTRANS_IDLE && quiet(pq->PQsocket(server));
-}
-
-// The newest usable connection kept for the database, or an empty name.
-QString takeIdleConnection(const QString& database) {
-    if (!onApplicationThread())
-        return {};
-    QList<IdleConnection>& idle = idleConnections();
-    for (qsizetype i = idle.size() - 1; i >= 0; --i) {
-        if (idle[i].database != database)
-            continue;
-        const IdleConnection kept = idle.takeAt(i);
-        if (kept.since.elapsed() <= maxIdleMilliseconds &&
-            reusable(QSqlDatabase::database(kept.name, false)))
-            return kept.name;
-        closeConnection(kept.name);
-    }
-    return {};
-}
-
-void keepOrClose(const QString& database, const QString& name) {
-    if (!onApplicationThread() || !reusable(QSqlDatabase::database(name, false))) {
-        closeConnection(name);
-        return;
-    }
-    static const bool closedAtTheEnd = [] {
-        qAddPostRoutine(ReagentDatabase::closeIdleConnections);
-        return true;
-    }();
-    Q_UNUSED(closedAtTheEnd);
-    QList<IdleConnection>& idle = idleConnections();
-    idle.append({database, name, {}});
-    idle.last().since.start();
-    while (idle.size() > maxIdleConnections)
-        closeConnection(idle.takeFirst().name);
-}
-
 } // namespace
 
 ReagentDatabase::ReagentDatabase(const DatabaseLocation& location, const QString& ownerName,
                                  Sharing sharing)
     : location_(location), sharing_(sharing),
-      connectionName_(sharing == Sharing::Windows ? takeIdleConnection(location.displayName())
+      connectionName_(sharing == Sharing::Windows ? IdleConnections::take(location.displayName())
                                                   : QString()) {
     if (!connectionName_.isEmpty())
         return;
@@ -147,15 +48,9 @@ ReagentDatabase::~ReagentDatabase() {
         }
     }
     if (sharing_ == Sharing::Windows)
-        keepOrClose(location_.displayName(), connectionName_);
+        IdleConnections::keepOrClose(location_.displayName(), connectionName_);
     else
-        closeConnection(connectionName_);
-}
-
-void ReagentDatabase::closeIdleConnections() {
-    QList<IdleConnection>& idle = idleConnections();
-    while (!idle.isEmpty())
-        closeConnection(idle.takeLast().name);
+        IdleConnections::close(connectionName_);
 }
 
 QString ReagentDatabase::dateFromText(const QString& textSql) const {

@@ -69,11 +69,6 @@ public:
     // Closes this connection and opens it again, as after a restore.
     bool reopen();
 
-    // Closes the connections kept for later windows. Done when the application object goes,
-    // so the last SQLite connection folds the write-ahead log into the file; before dropping
-    // a database, which refuses while connections to it are open.
-    static void closeIdleConnections();
-
 private:
     friend class Transaction;
     friend class RowReader;

@@ -1,3 +1,4 @@
+#include "core/app/idle_connections.h"
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
 #include "test_data.h"
@@ -18,7 +19,7 @@ private slots:
 void IdleConnectionsTest::closedWindowsConnectionServesTheNext() {
     TestData data;
     AppContext& app = data.app();
-    ReagentDatabase::closeIdleConnections(); // whatever setting up the test left
+    IdleConnections::closeAll(); // whatever setting up the test left
     const qsizetype before = QSqlDatabase::connectionNames().size();
     for (int i = 0; i < 3; ++i) {
         const auto window = app.openDatabase("窗口");
@@ -52,7 +53,7 @@ void IdleConnectionsTest::closedWindowsConnectionServesTheNext() {
     const auto window = other.app().openDatabase("窗口");
     QCOMPARE(window->scalar("SELECT count(*) FROM 厂商").toInt(), 0);
 
-    ReagentDatabase::closeIdleConnections();
+    IdleConnections::closeAll();
     QCOMPARE(QSqlDatabase::connectionNames().size(), before + 2); // other's own and `window`
 }
 
