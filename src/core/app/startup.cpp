@@ -24,7 +24,9 @@ PreparedDatabase openPreparedDatabase(const DataDirectory& directory,
                                       const SettingsFile& settings) {
     if (!directory.ensureExists())
         return {QStringLiteral("无法创建数据目录：") + directory.root(), nullptr};
-    auto db = std::make_unique<ReagentDatabase>(location, QStringLiteral("启动"));
+    // The login window's connection, which the main window takes over after the login.
+    auto db = std::make_unique<ReagentDatabase>(location, QStringLiteral("启动"),
+                                                ReagentDatabase::Sharing::Windows);
     const QString failed = QStringLiteral("无法打开或创建数据库：") + location.displayName();
     if (!db->isOpen())
         return {failed + QLatin1Char('\n') + db->lastError(), nullptr};

@@ -165,5 +165,8 @@ void LoginWindow::logIn() {
     }
     app_.session = *session;
     hide();
+    // Left for the main window, which opens next, instead of held unused for the whole run:
+    // on PostgreSQL a server process and a new connection's 40 ms less.
+    db_.reset();
     emit loggedIn();
 }

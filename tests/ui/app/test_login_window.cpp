@@ -1,3 +1,4 @@
+#include "core/app/idle_connections.h"
 #include "core/app/reagent_database.h"
 #include "core/app/startup.h"
 #include "scripted_prompt.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTest>
 
 class LoginWindowTest : public QObject {
@@ -109,9 +111,15 @@ void LoginWindowTest::logsInOnTheConnectionStartUpChecked() {
     QCOMPARE(users->count(), 2);
     users->setCurrentIndex(1);
     window.findChild<QLineEdit*>("编辑框_登陆密码")->setText("w5");
+    IdleConnections::closeAll();
+    const qsizetype connections = QSqlDatabase::connectionNames().size();
     window.logIn();
     QCOMPARE(entered.count(), 1);
     QCOMPARE(data.app().session.userName, QString("王五"));
+    // The main window takes over the connection the login used rather than open another.
+    const auto mainWindows = data.app().openDatabase("主窗口");
+    QVERIFY(mainWindows->isOpen());
+    QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
 }
 
 void LoginWindowTest::changingUserClearsPassword() {
