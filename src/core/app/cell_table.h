@@ -19,14 +19,6 @@ public:
             cells.append(text(row, column));
         return cells;
     }
-    // The texts of the given columns only, in that order: the other cells are never made.
-    QStringList row(qsizetype row, const QList<int>& columns) const {
-        QStringList cells;
-        cells.reserve(columns.size());
-        for (const int column : columns)
-            cells.append(text(row, column));
-        return cells;
-    }
 };
 
 // A table of texts made beforehand: short lists, and rows put together by hand.

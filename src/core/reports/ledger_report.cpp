@@ -36,12 +36,7 @@ ReportTable frame(const LedgerTable& t, const QList<QStringList>& headerRows,
     r.setFontHeight({2, 1, heads, columns}, headerFont);
     r.setFontAttributes({2, 1, heads, columns}, ReportTable::Bold);
     const qsizetype listed = std::max<qsizetype>(0, t.rows.size() - ownLastRows);
-    QList<int> shown;
-    for (int c = 0; c < columns; ++c)
-        shown.append(c);
-    r.appendListRows(std::make_shared<TextTable>(
-                         listed == t.rows.size() ? t.rows : t.rows.mid(0, listed), columns),
-                     shown);
+    r.appendListRows(std::make_shared<TextTable>(t.rows.mid(0, listed), columns), {});
     r.appendRows(static_cast<int>(t.rows.size() - listed));
     for (qsizetype i = listed; i < t.rows.size(); ++i)
         for (int c = 0; c < columns; ++c)

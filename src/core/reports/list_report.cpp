@@ -45,19 +45,14 @@ ReportTable build(const Content& content) {
     t.appendRows(1);
     for (int c = 0; c < n; ++c)
         t.setText(3, c + 1, content.headers[c]);
-    if (content.lines) {
+    if (content.lines)
         t.appendListRows(content.lines, content.lineColumns);
-    } else {
-        QList<int> columns;
-        for (int c = 0; c < n; ++c)
-            columns.append(c);
-        t.appendListRows(std::make_shared<TextTable>(content.rows, n), columns);
-    }
-    const bool closing = content.total.has_value() || !content.closingText.isEmpty();
-    if (closing)
-        t.appendRows(1);
+    else
+        t.appendListRows(std::make_shared<TextTable>(content.rows, n), {});
 
+    const bool closing = content.total.has_value() || !content.closingText.isEmpty();
     if (closing) {
+        t.appendRows(1);
         const int last = t.rowCount();
         if (content.total && n >= 6) {
             const QStringList texts = closingTexts(*content.total);

@@ -22,7 +22,8 @@ struct Content {
     QStringList headers;   // row 3: font 27, bold
     QList<QStringList> rows;
     // Instead of rows: the rows of a list, which the report shows by its columns listed here
-    // (in this order) and makes the cells of only when it is printed or written.
+    // (in this order; none listed: all of them) and makes the cells of only when it is
+    // printed or written.
     std::shared_ptr<const CellTable> lines;
     QList<int> lineColumns;
     // Tenths of a millimetre per column; missing widths are ReportTable's default.

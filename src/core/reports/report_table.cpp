@@ -30,7 +30,7 @@ void ReportTable::appendListRows(std::shared_ptr<const CellTable> rows, const QL
     list_.rows = std::move(rows);
     list_.columns.clear();
     for (int c = 0; c < columnCount_; ++c)
-        list_.columns.append(columns.value(c, -1));
+        list_.columns.append(columns.isEmpty() ? c : columns.value(c, -1));
     list_.format = QList<Cell>(columnCount_);
     rowCount_ += count;
     rowHeights_.resize(rowCount_, defaultRowHeight);

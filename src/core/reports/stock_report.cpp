@@ -27,8 +27,6 @@ ReportTable build(StockQuery::View view, const QString& childText, const StockQu
                             StockQuery::summary(view, childText, result).trimmed();
     content.headers = StockQuery::headers(view);
     content.lines = result.rows;
-    for (int column = 0; column < content.headers.size(); ++column)
-        content.lineColumns.append(column);
     content.widths =
         ListReport::widthsFromScreen(StockQuery::defaultWidths()).mid(0, content.headers.size());
     if (StockQuery::layout(view) == StockQuery::Layout::Lots)
