@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 
@@ -27,10 +28,7 @@ WarningWindow::WarningWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     title->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(128, 0, 0); font-size: 20px; font-weight: bold; }"));
 
-    tree_ = new QTreeWidget(this);
-    tree_->setObjectName(QStringLiteral("树型框_警示信息"));
-    tree_->setHeaderHidden(true);
-    tree_->setUniformRowHeights(true);
+    tree_ = new ItemTree(QStringLiteral("树型框_警示信息"), this);
     tree_->setFixedWidth(190);
 
     hint_ = new QLabel(this);

@@ -6,6 +6,7 @@
 #include "core/masterdata/base_lists.h"
 #include "ui/app/dialog_button.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
 
@@ -54,10 +55,7 @@ BaseListWindow::BaseListWindow(AppContext& app, Prompt& prompt, int preselectedL
     heading->setGeometry(0, 4, 560, 38);
     heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
 
-    s.tree = new QTreeWidget(this);
-    s.tree->setObjectName(QStringLiteral("树型框_资料设置"));
-    s.tree->setHeaderHidden(true);
-    s.tree->setUniformRowHeights(true);
+    s.tree = new ItemTree(QStringLiteral("树型框_资料设置"), this);
     s.tree->setGeometry(10, 50, 170, 360);
 
     s.hint = new QLabel(this);

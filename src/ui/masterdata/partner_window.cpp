@@ -5,6 +5,7 @@
 #include "core/masterdata/pinyin_code.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/dialog_button.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
@@ -138,10 +139,7 @@ PartnerWindow::PartnerWindow(AppContext& app, Prompt& prompt, PartnerKind kind, 
         makeDialogButton(this, QStringLiteral("超级按钮_退出编辑"), QStringLiteral("退出编辑"));
     quit->setGeometry(310, 320, 90, 32);
 
-    s.tree = new QTreeWidget(this);
-    s.tree->setObjectName(QStringLiteral("树型框1"));
-    s.tree->setHeaderHidden(true);
-    s.tree->setUniformRowHeights(true);
+    s.tree = new ItemTree(QStringLiteral("树型框1"), this);
     s.tree->setGeometry(410, 52, 244, 300);
 
     auto* footer = new QLabel(QStringLiteral("最新版本：3.3版"), this);

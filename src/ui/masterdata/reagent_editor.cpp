@@ -7,6 +7,7 @@
 #include "core/masterdata/pinyin_code.h"
 #include "ui/app/dialog_button.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
@@ -181,10 +182,7 @@ void ReagentEditor::buildControls() {
                                           " padding-left: 8px; }"));
 
     // Left: group tree above the state filter.
-    tree_ = new QTreeWidget(this);
-    tree_->setObjectName(QStringLiteral("树型框_试剂信息"));
-    tree_->setHeaderHidden(true);
-    tree_->setUniformRowHeights(true);
+    tree_ = new ItemTree(QStringLiteral("树型框_试剂信息"), this);
     tree_->setFixedWidth(200);
 
     auto* stateFrame = new QFrame(this);

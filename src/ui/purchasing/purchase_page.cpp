@@ -5,6 +5,7 @@
 #include "core/app/rights.h"
 #include "core/purchasing/purchase_report.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
@@ -66,9 +67,7 @@ PurchasePage::PurchasePage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     TabLayoutGuard::attach(tabs_);
 
     auto* generation = new QWidget(tabs_);
-    suppliers_ = new QTreeWidget(generation);
-    suppliers_->setObjectName(QStringLiteral("树型框_生成采购订单"));
-    suppliers_->setHeaderHidden(true);
+    suppliers_ = new ItemTree(QStringLiteral("树型框_生成采购订单"), generation);
     suppliers_->setContextMenuPolicy(Qt::CustomContextMenu);
     period_ = new QComboBox(generation);
     period_->setObjectName(QStringLiteral("组合框_采购周期"));
@@ -80,9 +79,7 @@ PurchasePage::PurchasePage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     generationLayout->addWidget(period_);
 
     auto* past = new QWidget(tabs_);
-    history_ = new QTreeWidget(past);
-    history_->setObjectName(QStringLiteral("树型框_采购历史订单"));
-    history_->setHeaderHidden(true);
+    history_ = new ItemTree(QStringLiteral("树型框_采购历史订单"), past);
     history_->setContextMenuPolicy(Qt::CustomContextMenu);
     orderTime_ = new QLabel(past);
     orderTime_->setObjectName(QStringLiteral("标签_订单生成时间"));

@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/app/reagent_database.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/tips.h"
 
 #include <QCheckBox>
@@ -26,9 +27,7 @@ ReagentPickerWindow::ReagentPickerWindow(AppContext& app, std::optional<qint64> 
     resize(1000, 560);
     db_ = app_.openDatabase(objectName());
 
-    tree_ = new QTreeWidget(this);
-    tree_->setObjectName(QStringLiteral("树型框1"));
-    tree_->setHeaderHidden(true);
+    tree_ = new ItemTree(QStringLiteral("树型框1"), this);
     tree_->setFixedWidth(220);
 
     auto* caption =

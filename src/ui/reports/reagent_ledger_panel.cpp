@@ -8,6 +8,7 @@
 #include "core/reports/ledger_report.h"
 #include "ui/app/grid_delegate.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
 #include "ui/reports/report_export.h"
@@ -148,10 +149,7 @@ void ReagentLedgerPanel::build() {
     choices->addRow(QStringLiteral("试剂组别"), group_);
     choices->addRow(QStringLiteral("台账期间"), span_);
 
-    tree_ = new QTreeWidget(left);
-    tree_->setObjectName(QStringLiteral("树型框_试剂台账"));
-    tree_->setHeaderHidden(true);
-    tree_->setUniformRowHeights(true);
+    tree_ = new ItemTree(QStringLiteral("树型框_试剂台账"), left);
     tree_->setColumnCount(1);
 
     auto* infoBox = new QGroupBox(QStringLiteral("试剂基础信息"), left);

@@ -4,6 +4,7 @@
 #include "core/app/reagent_database.h"
 #include "core/reports/stock_report.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
 #include "ui/app/tips.h"
@@ -61,10 +62,7 @@ void StockQueryPanel::build() {
     pages_->addTab(QStringLiteral("常 用 查 询"));
     pages_->addTab(QStringLiteral("详 单 查 询"));
     pages_->setExpanding(true);
-    tree_ = new QTreeWidget(left);
-    tree_->setObjectName(QStringLiteral("树型框_库存查询"));
-    tree_->setHeaderHidden(true);
-    tree_->setUniformRowHeights(true);
+    tree_ = new ItemTree(QStringLiteral("树型框_库存查询"), left);
     auto* print = new QPushButton(QStringLiteral("打印报表"), left);
     print->setObjectName(QStringLiteral("超级按钮_打印库存报表"));
     auto* exportButton = new QPushButton(QStringLiteral("导出Excel"), left);

@@ -1,6 +1,7 @@
 #include "ui/stock/document_panel.h"
 
 #include "ui/app/grid_list.h"
+#include "ui/app/item_tree.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -57,10 +58,7 @@ DocumentPanel::DocumentPanel(MovementKind kind, ReagentDatabase& db, const Setti
     organisation_->setObjectName(QStringLiteral("组合框_") + w + QStringLiteral("单号组织"));
     for (Grouping g : groupings(kind))
         organisation_->addItem(groupingItem(kind, g), static_cast<int>(g));
-    tree_ = new QTreeWidget(treeFrame_);
-    tree_->setObjectName(QStringLiteral("树型框_") + w + QStringLiteral("单号扩展"));
-    tree_->setHeaderHidden(true);
-    tree_->setUniformRowHeights(true);
+    tree_ = new ItemTree(QStringLiteral("树型框_") + w + QStringLiteral("单号扩展"), treeFrame_);
     auto* treeLayout = new QVBoxLayout(treeFrame_);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->setSpacing(2);

@@ -1,0 +1,10 @@
+#include "ui/app/item_tree.h"
+
+#include "ui/app/grid_delegate.h"
+
+ItemTree::ItemTree(const QString& objectName, QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(objectName);
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setItemDelegate(new GridDelegate(this));
+}
