@@ -676,6 +676,12 @@ QList<ViewEntry> allViews() {
                 search.clear();
             }),
         stockInSave(),
+        // Data entry moves from box to box many times a line; each move repaints the boxes
+        // whose focus colour changes.
+        onWindow(
+            stockIn, utf8("入库页 · 焦点移到下一格"), stockInPage(true),
+            [](QWidget& w) { child<QLineEdit>(w, "编辑框_试剂批号").setFocus(); },
+            [](QWidget& w) { child<QLineEdit>(w, "编辑框_发票号").setFocus(); }),
         onWindow(
             stockIn, utf8("入库页 · 当前入库单列表"), stockInPage(true),
             [](QWidget& w) {

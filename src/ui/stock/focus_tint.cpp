@@ -1,7 +1,6 @@
 #include "ui/stock/focus_tint.h"
 
 #include <QEvent>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -18,16 +17,19 @@ void paint(QWidget* box, const QColor& colour) {
             .arg(QString::fromLatin1(box->metaObject()->className()), colour.name()));
 }
 
+// Only one box is tinted at a time, so the focus moving on turns just that one white again: a
+// style sheet set on a box repolishes it, and doing so for every box of the three pages made
+// each press of Tab slow.
 class Watcher : public QObject {
 public:
-    QList<QPointer<QWidget>> boxes;
+    QPointer<QWidget> tinted;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            for (const QPointer<QWidget>& box : boxes)
-                if (box)
-                    paint(box, Qt::white);
-            paint(static_cast<QWidget*>(watched), tint);
+        if (event->type() == QEvent::FocusIn && watched != tinted) {
+            if (tinted)
+                paint(tinted, Qt::white);
+            tinted = static_cast<QWidget*>(watched);
+            paint(tinted, tint);
         }
         return false;
     }
@@ -43,14 +45,14 @@ Watcher& watcher() {
 namespace FocusTint {
 
 void watch(QWidget* box) {
-    Watcher& w = watcher();
-    w.boxes.removeAll(nullptr);
-    w.boxes.append(box);
     paint(box, Qt::white);
-    box->installEventFilter(&w);
+    box->installEventFilter(&watcher());
 }
 
 void clear(QWidget* box) {
+    Watcher& w = watcher();
+    if (w.tinted == box)
+        w.tinted = nullptr;
     paint(box, Qt::white);
 }
 

@@ -38,6 +38,7 @@ private slots:
     void tipsOnlyWhenSwitchedOn();
     void keyboardFlow_data();
     void keyboardFlow();
+    void focusTintsOneBoxAtATime();
     void restrictionListsTheSuppliersReagents();
     void maximiseKeepsWhatWasTyped();
 
@@ -338,6 +339,22 @@ void TestStockInPage::keyboardFlow() {
         box->hidePopup();
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
     QVERIFY(prompt_.messages.isEmpty());
+}
+
+void TestStockInPage::focusTintsOneBoxAtATime() {
+    const QStringList boxes{u"编辑框_发票号"_s, u"编辑框_试剂批号"_s, u"编辑框_数量"_s,
+                            u"组合框_供应商"_s};
+    const auto tinted = [&] {
+        QStringList names;
+        for (const QString& name : boxes)
+            if (child<QWidget>(name)->styleSheet().contains(u"#ffa8ff"_s))
+                names << name;
+        return names;
+    };
+    for (const QString& name : boxes + QStringList{boxes.first()}) {
+        child<QWidget>(name)->setFocus();
+        QCOMPARE(tinted(), QStringList{name});
+    }
 }
 
 void TestStockInPage::restrictionListsTheSuppliersReagents() {

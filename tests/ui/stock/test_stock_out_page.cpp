@@ -36,6 +36,7 @@ private slots:
     void quantityBoxKeepsWhatWasTyped();
     void keyboardFlow_data();
     void keyboardFlow();
+    void searchBoxTintedAgainAfterLosingTheFocus();
     void documentListAndTree();
     void tipsOnlyWhenSwitchedOn();
     void mainWindowHostsThePage();
@@ -301,6 +302,19 @@ void TestStockOutPage::keyboardFlow() {
         box->hidePopup();
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
     QVERIFY(prompt_.messages.isEmpty());
+}
+
+void TestStockOutPage::searchBoxTintedAgainAfterLosingTheFocus() {
+    QLineEdit* search = edit(u"编辑框_出库试剂拼音检索"_s);
+    const auto tinted = [search] {
+        return search->styleSheet().contains(u"#ffa8ff"_s);
+    };
+    search->setFocus();
+    QVERIFY(tinted());
+    lots()->setFocus();
+    QVERIFY(!tinted());
+    search->setFocus();
+    QVERIFY(tinted());
 }
 
 void TestStockOutPage::documentListAndTree() {
