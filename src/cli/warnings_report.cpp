@@ -117,7 +117,11 @@ std::optional<Report> read(ReagentDatabase& db, const QDate& today, int reminder
             *error = Warnings::failureText(list.error);
             return std::nullopt;
         }
-        report.sections.append({category, Warnings::headers(category), list.rows});
+        QList<QStringList> rows;
+        rows.reserve(list.rows->rowCount());
+        for (qsizetype row = 0; row < list.rows->rowCount(); ++row)
+            rows.append(list.rows->row(row));
+        report.sections.append({category, Warnings::headers(category), rows});
     }
     return report;
 }

@@ -149,7 +149,7 @@ void TestCommandLine::warningsListWhatTheWarningWindowShows() {
         const QJsonObject category = categories[i].toObject();
         QCOMPARE(category.value("count").toInt(), counts.values[i]);
         const Warnings::List list = Warnings::list(db, Warnings::categories()[i], today, 30);
-        QCOMPARE(category.value("rows").toArray().size(), list.rows.size());
+        QCOMPARE(category.value("rows").toArray().size(), list.rows->rowCount());
     }
     const QJsonObject expired = categories[0].toObject().value("rows").toArray()[0].toObject();
     QCOMPARE(expired.value("试剂名称").toString(), QStringLiteral("葡萄糖"));

@@ -6,7 +6,6 @@
 #include "core/stock/expiry.h"
 #include "core/stock/stock_limits.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace Warnings {
@@ -48,6 +47,84 @@ List failed(ReagentDatabase& db) {
     return result;
 }
 
+// A lot as its warning lists it; the cells are made when drawn, printed or written.
+struct LotWarning {
+    QString name;
+    QString specification;
+    QString batch;
+    QDate expiry;
+    QString manufacturer;
+    double quantity = 0;
+    double price = 0;
+    QString unit;
+    QString group;
+};
+
+QString lotCell(const LotWarning& lot, qsizetype row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return lot.name;
+    case 2:
+        return lot.specification;
+    case 3:
+        return lot.batch;
+    case 4:
+        return Format::dateText(lot.expiry);
+    case 5:
+        return lot.manufacturer;
+    case 6:
+        return Format::plainNumber(lot.quantity);
+    case 7:
+        return Format::plainNumber(lot.price);
+    case 8:
+        return lot.unit;
+    case 9:
+        return QStringLiteral("￥") + Format::plainNumber(lot.quantity * lot.price);
+    case 10:
+        return lot.group;
+    default:
+        return {};
+    }
+}
+constexpr int lotColumnCount = 11;
+
+// A reagent as its stock-limit and zero-stock lists show it.
+struct ReagentWarning {
+    QString name;
+    QString specification;
+    QString manufacturer;
+    QString group;
+    double stock = 0;
+    QString unit;
+    double limit = 0;
+};
+
+QString reagentCell(const ReagentWarning& reagent, qsizetype row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return reagent.name;
+    case 2:
+        return reagent.specification;
+    case 3:
+        return reagent.manufacturer;
+    case 4:
+        return reagent.group;
+    case 5:
+        return Format::plainNumber(reagent.stock);
+    case 6:
+        return reagent.unit;
+    case 7:
+        return Format::plainNumber(reagent.limit);
+    default:
+        return {};
+    }
+}
+constexpr int reagentColumnCount = 8;
+
 List lots(ReagentDatabase& db, Category category, const QDate& today, int reminderDays) {
     const Condition c = lotCondition(category, today, reminderDays);
     RowReader row(db,
@@ -60,25 +137,16 @@ List lots(ReagentDatabase& db, Category category, const QDate& today, int remind
                   c.values);
     if (!row.isActive())
         return failed(db);
-    List result;
-    result.ok = true;
-    QHash<QByteArray, QString> dates;
-    while (row.next()) {
-        const QByteArray stored = row.text(3).toByteArray();
-        auto date = dates.find(stored);
-        if (date == dates.end())
-            date =
-                dates.insert(stored, Format::dateText(Format::fromSqlDate(QByteArrayView(stored))));
-        const double quantity = row.real(5);
-        const double price = row.real(6);
-        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
-                            row.string(2), *date, row.string(4), Format::plainNumber(quantity),
-                            Format::plainNumber(price), row.string(7),
-                            QStringLiteral("￥") + Format::plainNumber(quantity * price),
-                            row.string(8)});
-    }
+    QList<LotWarning> lots;
+    while (row.next())
+        lots.append({row.string(0), row.string(1), row.string(2), Format::fromSqlDate(row.text(3)),
+                     row.string(4), row.real(5), row.real(6), row.string(7), row.string(8)});
     if (!row.isActive())
         return failed(db);
+    List result;
+    result.ok = true;
+    result.rows =
+        std::make_shared<RecordTable<LotWarning>>(std::move(lots), lotColumnCount, &lotCell);
     return result;
 }
 
@@ -96,15 +164,16 @@ List reagents(ReagentDatabase& db, Category category) {
     RowReader row(db, head + from + QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID"));
     if (!row.isActive())
         return failed(db);
-    List result;
-    result.ok = true;
+    QList<ReagentWarning> reagents;
     while (row.next())
-        result.rows.append({QString::number(result.rows.size() + 1), row.string(0), row.string(1),
-                            row.string(2), row.string(3),
-                            zero ? QStringLiteral("0") : Format::plainNumber(row.real(4)),
-                            row.string(5), Format::plainNumber(row.real(6))});
+        reagents.append({row.string(0), row.string(1), row.string(2), row.string(3), row.real(4),
+                         row.string(5), row.real(6)});
     if (!row.isActive())
         return failed(db);
+    List result;
+    result.ok = true;
+    result.rows = std::make_shared<RecordTable<ReagentWarning>>(std::move(reagents),
+                                                                reagentColumnCount, &reagentCell);
     return result;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/app/cell_table.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class ReagentDatabase;
@@ -38,7 +41,7 @@ Counts counts(ReagentDatabase& db, const QDate& today, int reminderDays);
 struct List {
     bool ok = false;
     QString error;
-    QList<QStringList> rows;
+    std::shared_ptr<const CellTable> rows = std::make_shared<TextTable>(QList<QStringList>{}, 0);
 };
 List list(ReagentDatabase& db, Category category, const QDate& today, int reminderDays);
 

@@ -94,10 +94,10 @@ void WarningWindow::showCategory(QTreeWidgetItem* item) {
         model.clearRows();
         grid_->setColumns(Warnings::headers(category), &app_.settings, Warnings::listKey(layout),
                           Warnings::defaultWidths(layout));
-        Warnings::List list =
+        const Warnings::List list =
             Warnings::list(*db_, category, app_.clock.today(), app_.control.reminderDays);
-        const int rows = list.rows.size();
-        model.setRows(std::move(list.rows));
+        const qsizetype rows = list.rows->rowCount();
+        model.setTable(list.rows);
         model.setAllAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (category == Category::Expired) {
             model.setRowsForeground(QList<QColor>(rows, QColor(255, 0, 0)), 1, 10);

@@ -25,8 +25,8 @@ QStringList listed(ReagentDatabase& db, Category category, const QDate& today, i
     if (!list.ok || !counts.ok)
         qFatal("query failed");
     QStringList names;
-    for (const QStringList& row : list.rows)
-        names.append(row.value(1));
+    for (qsizetype row = 0; row < list.rows->rowCount(); ++row)
+        names.append(list.rows->text(row, 1));
     if (counts.values.value(int(category) - 1) != names.size())
         qFatal("count %d disagrees with its list of %lld", counts.values.value(int(category) - 1),
                qlonglong(names.size()));
@@ -87,12 +87,12 @@ void WarningsTest::lotRowsOrderAndOrphans() {
     StockFixture::addLot(db, Lot{999, today.addDays(-1), 1, 1});            // reagent gone
     const Warnings::List list = Warnings::list(db, Category::Expired, today, 30);
     QVERIFY(list.ok);
-    QCOMPARE(list.rows.size(), 3);
+    QCOMPARE(list.rows->rowCount(), 3);
     // By expiry date, then pinyin code.
-    QCOMPARE(list.rows[0].value(3), QString("B0"));
-    QCOMPARE(list.rows[1].value(3), QString("B1"));
-    QCOMPARE(list.rows[2], QStringList({"3", "乙肝", "100T", "A1", "2015年6月27日", "甲厂", "2",
-                                        "1.5", "盒", "￥3", "生化"}));
+    QCOMPARE(list.rows->row(0).value(3), QString("B0"));
+    QCOMPARE(list.rows->row(1).value(3), QString("B1"));
+    QCOMPARE(list.rows->row(2), QStringList({"3", "乙肝", "100T", "A1", "2015年6月27日", "甲厂",
+                                             "2", "1.5", "盒", "￥3", "生化"}));
     QCOMPARE(Warnings::counts(db, today, 30).values.value(0), 3);
 }
 
@@ -132,10 +132,10 @@ void WarningsTest::limits() {
     if (below || above) {
         const Warnings::List list =
             Warnings::list(db, below ? Category::BelowLower : Category::AboveUpper, today, 30);
-        QCOMPARE(list.rows[0].value(5).toDouble(),
+        QCOMPARE(list.rows->row(0).value(5).toDouble(),
                  std::accumulate(lots.begin(), lots.end(), 0.0,
                                  [](double s, double q) { return s + qAbs(q); }));
-        QCOMPARE(list.rows[0].value(7).toDouble(), below ? lower : upper);
+        QCOMPARE(list.rows->row(0).value(7).toDouble(), below ? lower : upper);
     }
 }
 
@@ -151,7 +151,7 @@ void WarningsTest::zeroStock() {
     db.execute("INSERT INTO 库存表 (试剂ID, 数量, 单价, 有效期) VALUES (NULL, 1, 1, '2016-01-01')");
     QCOMPARE(listed(db, Category::ZeroStock, today, 30), QStringList("在用无货"));
     const Warnings::List list = Warnings::list(db, Category::ZeroStock, today, 30);
-    QCOMPARE(list.rows[0].mid(5), QStringList({"0", "盒", "4"}));
+    QCOMPARE(list.rows->row(0).mid(5), QStringList({"0", "盒", "4"}));
     // No lot at all is never below the lower limit.
     QCOMPARE(listed(db, Category::BelowLower, today, 30), QStringList());
 }
