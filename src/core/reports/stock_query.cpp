@@ -157,9 +157,53 @@ Result lots(ReagentDatabase& db, View view, const Condition& condition, const QD
                     reminderDays);
 }
 
+// A reagent as the zero-stock and stock-limit views list it: its last column is the approval
+// number for the one, the limit passed for the others.
+struct ReagentLine {
+    QString name;
+    QString specification;
+    QString manufacturer;
+    double stock = 0;
+    QString unit;
+    QString group;
+    QString approval;
+    double limit = 0;
+};
+
+QString reagentCell(const ReagentLine& reagent, qsizetype row, int column, bool zero) {
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return reagent.name;
+    case 2:
+        return reagent.specification;
+    case 3:
+        return reagent.manufacturer;
+    case 4:
+        return Format::plainNumber(reagent.stock);
+    case 5:
+        return reagent.unit;
+    case 6:
+        return reagent.group;
+    case 7:
+        return zero ? reagent.approval : Format::plainNumber(reagent.limit);
+    default:
+        return {};
+    }
+}
+
+QString zeroStockCell(const ReagentLine& reagent, qsizetype row, int column) {
+    return reagentCell(reagent, row, column, true);
+}
+
+QString limitCell(const ReagentLine& reagent, qsizetype row, int column) {
+    return reagentCell(reagent, row, column, false);
+}
+
 Result zeroStock(ReagentDatabase& db) {
     Result result;
-    QList<QStringList> rows;
+    QList<ReagentLine> lines;
     RowReader row(
         db, QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
                            " COALESCE(m.名称, ''), COALESCE(r.单位, ''), COALESCE(r.组别, ''),"
@@ -168,12 +212,12 @@ Result zeroStock(ReagentDatabase& db) {
                 QStringLiteral(" WHERE r.停用 = '1' AND NOT EXISTS"
                                " (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
                 reagentOrder);
-    while (row.next()) {
-        rows.append({QString::number(rows.size() + 1), row.string(0), row.string(1), row.string(2),
-                     QStringLiteral("0"), row.string(3), row.string(4), row.string(5)});
-        result.colours.append(RowColour::Plain);
-    }
-    result.rows = std::make_shared<TextTable>(std::move(rows), reagentColumnCount);
+    while (row.next())
+        lines.append({row.string(0), row.string(1), row.string(2), 0, row.string(3), row.string(4),
+                      row.string(5)});
+    result.colours = QList<RowColour>(lines.size(), RowColour::Plain);
+    result.rows = std::make_shared<RecordTable<ReagentLine>>(std::move(lines), reagentColumnCount,
+                                                             &zeroStockCell);
     return result;
 }
 
@@ -183,16 +227,14 @@ Result outsideLimits(ReagentDatabase& db, View view) {
         below ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
               : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限"));
     Result result;
-    QList<QStringList> rows;
+    QList<ReagentLine> lines;
     RowReader row(db, limitSql + condition + reagentOrder);
-    while (row.next()) {
-        const double limit = row.real(below ? 6 : 7);
-        rows.append({QString::number(rows.size() + 1), row.string(0), row.string(1), row.string(2),
-                     Format::plainNumber(row.real(3)), row.string(4), row.string(5),
-                     Format::plainNumber(limit)});
-        result.colours.append(RowColour::Red);
-    }
-    result.rows = std::make_shared<TextTable>(std::move(rows), reagentColumnCount);
+    while (row.next())
+        lines.append({row.string(0), row.string(1), row.string(2), row.real(3), row.string(4),
+                      row.string(5), QString(), row.real(below ? 6 : 7)});
+    result.colours = QList<RowColour>(lines.size(), RowColour::Red);
+    result.rows = std::make_shared<RecordTable<ReagentLine>>(std::move(lines), reagentColumnCount,
+                                                             &limitCell);
     return result;
 }
 

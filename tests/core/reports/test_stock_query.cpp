@@ -122,7 +122,10 @@ void StockQueryTest::zeroStock() {
     StockFixture::addReagent(db, "停用的", "TYD", maker, {}, "生化", "0");
     const qint64 stocked = StockFixture::addReagent(db, "有库存", "YKC", maker);
     StockFixture::addLot(db, {stocked, QDate(2016, 1, 1)});
+    QVERIFY(db.execute("UPDATE 试剂信息表 SET 批准文号 = '国械注准1' WHERE 拼音代码 = 'YSJ'"));
     const auto result = StockQuery::run(db, View::ZeroStock, data.clock().today(), 30);
+    QCOMPARE(result.rows->row(1),
+             (QStringList{"2", "乙试剂", "100T", "甲厂", "0", "盒", "生化", "国械注准1"}));
     QCOMPARE(column(result, 1), (QStringList{"甲试剂", "乙试剂"}));
     QCOMPARE(column(result, 3), (QStringList{"", "甲厂"}));
     QCOMPARE(column(result, 4), (QStringList{"0", "0"}));
