@@ -74,12 +74,6 @@ private:
         }
         if (U_FAILURE(status))
             converter_.adoptInstead(nullptr);
-
-        status = U_ZERO_ERROR;
-        transliterator_.reset(
-            icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-        if (U_FAILURE(status))
-            transliterator_.reset();
     }
 
     // The two-byte GB2312 code of a Chinese character, 0 for anything else. ICU's converter
@@ -107,7 +101,17 @@ private:
         return lead << 8 | trail;
     }
 
+    // Made on the first rare character: building it loads ICU's transliteration rules, which
+    // took longer than opening the reagent window that shows the first code.
     char levelTwoInitial(char32_t ch) {
+        if (!transliteratorTried_) {
+            transliteratorTried_ = true;
+            UErrorCode status = U_ZERO_ERROR;
+            transliterator_.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII",
+                                                                      UTRANS_FORWARD, status));
+            if (U_FAILURE(status))
+                transliterator_.reset();
+        }
         if (!transliterator_)
             return 0;
         icu::UnicodeString reading(static_cast<UChar32>(ch));
@@ -130,6 +134,7 @@ private:
     std::mutex mutex_;
     icu::LocalUConverterPointer converter_;
     std::unique_ptr<icu::Transliterator> transliterator_;
+    bool transliteratorTried_ = false;
 };
 
 constexpr char16_t kIdeographicSpace = u'\u3000';
