@@ -88,6 +88,9 @@ private:
     bool scheduled_ = false;
 };
 
+// The width a box asks for, in letters: a document number's.
+constexpr int boxLetters = 12;
+
 } // namespace
 
 namespace LongListBox {
@@ -103,6 +106,10 @@ void prepare(QComboBox* box) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (auto* rows = qobject_cast<QListView*>(list))
         rows->setUniformItemSizes(true);
+    // A box sized to its contents measures every entry when first shown: 0.15 s for the
+    // stock-out page's 20,000 receipt numbers. The layouts give these boxes their width.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(boxLetters);
     new ListWidth(box);
 }
 
