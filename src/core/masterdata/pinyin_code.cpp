@@ -1,11 +1,8 @@
 #include "core/masterdata/pinyin_code.h"
 
-#include <unicode/translit.h>
 #include <unicode/ucnv.h>
-#include <unicode/unistr.h>
 
 #include <array>
-#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -31,6 +28,46 @@ constexpr int kLevelOneLast = 0xD7F9;
 constexpr int kLevelTwoFirst = 0xD8A1;
 constexpr int kLevelTwoLast = 0xF7FE;
 
+// GB2312 orders its level-2 characters by radical, not by sound, so each one's initial is
+// listed: a row of 94 per lead byte D8–F7, '-' where the reading starts with a vowel. Made
+// from ICU 72's Han-Latin reading of each character: a table, because building that
+// transliterator takes a tenth of a second, which the first reagent shown had to wait for.
+constexpr std::string_view kLevelTwoInitials =
+    "CJWGNSPGCGN-GYPBTYYZDXYKYGTZJNMJQMBSGZSCYJSYYFPGKBZGYDYWJKGKLJSWKPJQHYJWRDZLSGMRYPYWWCCKZNKYYG"
+    "TTNJJ-YKKZYTCJNMCYLQLYPYQFQRPZSLWBTGKJFYXJWZLTBNCXJJJJTXDTTSQZYCDXXHGCKBPHFFSSTYBGMXLPBYLLBHLX"
+    "SMZMYJHS-JNGHDZQYKLGJHSGQZHXQGK-ZZWYSCSCJXY-YX-DZPMDSSMZJZQJYZCJJFWQJBDZBXGZNZCPWHKXHQKMWFBPBY"
+    "DTJZZKQHYLYGXFPTYJYYZPSZLFCHMQSHGMXXSXJYQDCSBBQB-FSJYHWWGZKPYLQBGLDLCCTNM-YDDKSSNGYCSGXLYZ-YPN"
+    "PTSDKDYLHGYMYLCXPYCJNDQJWQQXFYYFJL-JPZRXCCQWQQSBZKYMGPLBMJRQCFLNYMYQMSQTRBCJTHZTQFRXQHXMJJCJLX"
+    "XGJMSHZKBSWY-MYLTXFSYDSGLYCJQXSJNQBSCTYHBFTDCYJDJWYGHQFRXWCKQKX-BPTLPXJZSRM-BWHJLBJSLYYSMDXLCL"
+    "QKXLHXJRZJMFQHXHWYWSBHTRXXGLHQHFNMGYKLDYXZPYLGGSMTCFP-JJZYLJTY-NJGBJPLQGDZYQY-XBKYS-CJSZNSLYZH"
+    "ZXLZCGHPXZHZNYTDSBCJKDLZYYFFYDL-BBGQYZKGGLDNDNYSKJSHDLYXBCGHXYPKDJMMZNGMMCLGWZSZXZJFZNMLZZTHCS"
+    "YDBDLLSCDDNLKJYKJSYCJLK-HQ-SDKNHCSG-NHD--SHTCPLCPQYBSDMPJLPCJ-QLCDHJJYSPRCHNWJNLHLYYQYHWZPTCZG"
+    "WWMZFFJQQQQYX-CLBHKDJXDGMMYDJXZLLSYGXGKJRYWZWYCLZMSSJZLDBYDCFCXYHLXCHYZJQSQQ-GMNYXPFRKSSBJLYXY"
+    "SYGLNSCMHCWWMNZJJLXXHCHSYZSTTXRYCYXBYHCSMXJSZNPWGPXXT-YBG-JCXLYXDCCWZ-CWKCCSBNHCPDYZNFCYYTYCKX"
+    "KYBSQKKYTQQXFCWCHCYK-LZQBSQYJQCCLMTHSYWHMKTLKJLYCXWH-QQHTQHQPQSQSCFYMMDMGBWHWLGSLLYSTLMLXPTHMJ"
+    "HWLJZYHZJXHTXJLHXRSWLWZJCBXMHZQXSDZPMGFCSGLSXYMJSHXPJXWMYQKSMYPLRTHBXFTPMHYXLCHLHLZYLXGSSSSTCL"
+    "SLDCLRPBHZHXYYFHBMGDMYCNQQWLQHJJCYWJZY-JJDHPBLQXTQKWHLCHQX-GTLXLJXMSLJHTZKZJ-CXJCJNMFBYCSFYWYB"
+    "JZGNYSDZSQYRSLJPCLPWXSDW-JBJCBCN-YTWGMP-PCLYQPCLZXSBNMSGGFNZJJBZSFZYNDXHPLQKZCZW-LSBCCJXSYZGWK"
+    "YPSGXFZFCDKHJGXTLQFSGDSLQWZKXTMHSBGZMJZRGLYJBPMLMSXLZJQQHZYJCZYDJWBWJKLDDPMJ-GXYHYLXHLQYQHKYCW"
+    "CJMYYXN-TJHYCCXZPCQLBZWWYTWBQCMLPMYRJCCCXFPZNZZLJPLXXYZTZLGDLDCKLYRZZGQTGJHHGJLJ-XFGFJZSLCFDQZ"
+    "LCLGJDJZSNZLLJPJQDCCLCJXMYZFTSXGCGSBRZXJQQCTZHGYQTJQQLZXJYLYLBCY-MCSTYLPDJBYR-GKLZYZHLYSZQLZNW"
+    "CZCLLWJQJJJKDGJZ-LBBZPPGLGHTGZXYJHZMYCNQCYCYHBHGXK-MTXYXNBSKYZZGJZLQJDFCJXDYGJQJJPMGWGJJJPKQSB"
+    "GBMMCJSSCLPQPDXCDYYKYPCJDDYYGYWRHJRTGZNYQLDKLJSZZGZQZJGDYKSHPZMTLCPWNJYFYZDJCNMW-SCYGLBTZCGMSS"
+    "LLYXYSXSBSJSBBSGGHFJLYPMZJNLYYWDQSHZXTYYWHMCYHYWDBXBTLMSYYYFSXJCBDXXLHJHFSSXZQHFZMZCZTQCXZXRTT"
+    "DJHNNYZQQMTQDMMGYYDXMJGDHCDYZBFF-LLZTDLTFXMXQZDNGWQDBDCDJDXBZGSQQDDJCMBKZFFXMKDMDSYYSZCMLJDSYN"
+    "SPRSKMKMPCKLGTBQTFZSWTFGGLYPLLJZHGJJGYPZLTCSMCNBTJBQFKTHBYZGKPBBYMTDSSXTBNPDKL-YCJNYDDYKZDDHQH"
+    "SDZSCT-RLLTKZLG-CLLKJLQJ-QNBDKKGHPJTZQKS-CSH-LQFMMGJNLYJBBTMLYZXDCJPLDLPCQDHZYCBZSCZBZMSLJFLKR"
+    "ZJSNFRGJHXPDHYJYBZGDLQCS-ZGXLBLGYXTWM-BCH-CMWYJYZLLJJYHLGNDJLSLYGKDZPZXJYYZLWCXSZFGWYYDLYHCLJS"
+    "CMBJHBLYZLYCBLYDPDQYSXQZBYTDKYXJYYCNRJMPDQGKLCLJBCTBJDDBBLBLCZQRPPXJCJLZCSHLT-LJNMDDDLNGK-THQH"
+    "JHYKH-ZNMSHRPHQQJCHGMFPRXHJGDYCHGHLYRZQLCYQJNZSQTKQJYMSZSWLCFQQQXYFGGYPTQWLMCRNFKKFSYYLQBMQ-MM"
+    "MYXCTPSHCPTXXZZSMPHPSHMCLMLDQFYQXSZYJDJJZZHQPDSZGLSTJBCKBXYQZYSGPSXQZQZRQTBDKYXZKHHGFLBCSMDLDG"
+    "DZDBLZYYCXNNCSYBZBFGLZZXSWMSCCMQNJQSBDQSJTXXMBLTXZCLZSHZCXRQJGJYLXZFJPHYMZQQYDFQJJLZZNZJSDGZYG"
+    "CTXMZYSCTLKPHTXHTLBJXJLXSCDQXCBBTJFQZFSLTJBTKQBXXJJLJCHCZDBZJDCZJDCPRNMQCJPFCZLCLZXZDMXMPHJSGZ"
+    "GSZZQJYLWTJPFSY-XMCJBTZKYCWMYTZSJJLQCQLWZM-LBXYFBPNLSFHTGJW-JJXXGLLJSTGSHJQLZFKCGNNDSZFD-QFHBS"
+    "-QTGYLBXMMYGSZLDYDQMJJRGBJTKGDHGKBLQKBDMBYLXWCXYTTYBKMRTJZXQJBHLMHMJJZMQ-SLDCYXYQDLQC-"
+    "FYWYXQHZ";
+static_assert(kLevelTwoInitials.size() == 32 * 94);
+
 char levelOneInitial(int code) {
     char letter = 0;
     for (const InitialRun& run : kLevelOneRuns) {
@@ -41,9 +78,13 @@ char levelOneInitial(int code) {
     return letter;
 }
 
-// Level-2 characters are ordered by radical, not by sound, so their reading comes from
-// ICU. Both ICU objects are expensive to create and not safe to share between threads
-// unguarded, hence one instance behind a mutex.
+char levelTwoInitial(int code) {
+    const char letter = kLevelTwoInitials[((code >> 8) - 0xD8) * 94 + (code & 0xFF) - 0xA1];
+    return letter == '-' ? 0 : letter;
+}
+
+// ICU's converter is expensive to create and not safe to share between threads unguarded,
+// hence one instance behind a mutex.
 class Readings {
 public:
     static Readings& instance() {
@@ -58,7 +99,7 @@ public:
         if (code >= kLevelOneRuns.front().firstCode && code <= kLevelOneLast)
             return levelOneInitial(code);
         if (code >= kLevelTwoFirst && code <= kLevelTwoLast)
-            return levelTwoInitial(ch);
+            return levelTwoInitial(code);
         return 0;
     }
 
@@ -101,40 +142,8 @@ private:
         return lead << 8 | trail;
     }
 
-    // Made on the first rare character: building it loads ICU's transliteration rules, which
-    // took longer than opening the reagent window that shows the first code.
-    char levelTwoInitial(char32_t ch) {
-        if (!transliteratorTried_) {
-            transliteratorTried_ = true;
-            UErrorCode status = U_ZERO_ERROR;
-            transliterator_.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII",
-                                                                      UTRANS_FORWARD, status));
-            if (U_FAILURE(status))
-                transliterator_.reset();
-        }
-        if (!transliterator_)
-            return 0;
-        icu::UnicodeString reading(static_cast<UChar32>(ch));
-        transliterator_->transliterate(reading);
-        if (reading.isEmpty())
-            return 0;
-        UChar32 first = reading.char32At(0);
-        if (first >= 'A' && first <= 'Z')
-            first += 'a' - 'A';
-        if (first < 'a' || first > 'z' || !isConsonantInitial(static_cast<char>(first)))
-            return 0;
-        return static_cast<char>(first - 'a' + 'A');
-    }
-
-    // zh, ch and sh reduce to their first letter, so single letters suffice.
-    static bool isConsonantInitial(char letter) {
-        return std::string_view("bpmfdtnlgkhjqxzcsryw").find(letter) != std::string_view::npos;
-    }
-
     std::mutex mutex_;
     icu::LocalUConverterPointer converter_;
-    std::unique_ptr<icu::Transliterator> transliterator_;
-    bool transliteratorTried_ = false;
 };
 
 constexpr char16_t kIdeographicSpace = u'\u3000';
