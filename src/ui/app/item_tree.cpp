@@ -8,3 +8,9 @@ ItemTree::ItemTree(const QString& objectName, QWidget* parent) : QTreeWidget(par
     setUniformRowHeights(true);
     setItemDelegate(new GridDelegate(this));
 }
+
+QTreeWidgetItem* ItemTree::entry(const QString& text, int role, const QVariant& value) {
+    auto* item = new QTreeWidgetItem({text});
+    item->setData(0, role, value);
+    return item;
+}

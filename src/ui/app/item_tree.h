@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTreeWidget>
+#include <QVariant>
 
 // The left-hand tree of a window or page: no header, every entry one line high, and its texts
 // drawn as the lists draw theirs (GridDelegate). Choosing an entry repaints the tree, and the
@@ -11,4 +12,9 @@ class ItemTree : public QTreeWidget {
 
 public:
     ItemTree(const QString& objectName, QWidget* parent);
+
+    // An entry holding `value` under `role`, not yet in a tree. Entries given to their parent
+    // together (QTreeWidgetItem::addChildren) tell the view once instead of once each, which
+    // for thousands of reagents cost more than reading them.
+    static QTreeWidgetItem* entry(const QString& text, int role, const QVariant& value);
 };

@@ -226,10 +226,10 @@ void PartnerWindow::rebuildTree() {
     const QSignalBlocker blocker(s.tree);
     s.tree->clear();
     auto* root = new QTreeWidgetItem(s.tree, {Partners::rootText(s.kind)});
-    for (const PartnerTreeEntry& entry : Partners::list(*s.db, s.kind)) {
-        auto* child = new QTreeWidgetItem(root, {entry.text()});
-        child->setData(0, Qt::UserRole, entry.id);
-    }
+    QList<QTreeWidgetItem*> entries;
+    for (const PartnerTreeEntry& entry : Partners::list(*s.db, s.kind))
+        entries.append(ItemTree::entry(entry.text(), Qt::UserRole, entry.id));
+    root->addChildren(entries);
     root->setExpanded(true);
     QTreeWidgetItem* first = root->childCount() > 0 ? root->child(0) : root;
     s.tree->setCurrentItem(first);

@@ -161,10 +161,10 @@ void PurchasePage::setUp() {
         const QSignalBlocker block(suppliers_);
         suppliers_->clear();
         auto* root = new QTreeWidgetItem(suppliers_, {QStringLiteral("目前使用中的供应商列表")});
-        for (const PurchaseSuggestions::Supplier& s : PurchaseSuggestions::suppliersInUse(db_)) {
-            auto* item = new QTreeWidgetItem(root, {s.name});
-            item->setData(0, keyRole, s.id);
-        }
+        QList<QTreeWidgetItem*> entries;
+        for (const PurchaseSuggestions::Supplier& s : PurchaseSuggestions::suppliersInUse(db_))
+            entries.append(ItemTree::entry(s.name, keyRole, s.id));
+        root->addChildren(entries);
         root->setExpanded(true);
     }
     period_->setCurrentIndex(1);
@@ -346,12 +346,13 @@ void PurchasePage::loadHistory() {
     history_->clear();
     auto* root = new QTreeWidgetItem(history_, {QStringLiteral("所有历史采购订单")});
     QTreeWidgetItem* opened = nullptr;
+    QList<QTreeWidgetItem*> entries;
     for (const PurchaseOrders::HistoryItem& order : PurchaseOrders::history(db_)) {
-        auto* item = new QTreeWidgetItem(root, {order.number});
-        item->setData(0, keyRole, order.id);
+        entries.append(ItemTree::entry(order.number, keyRole, order.id));
         if (openedOrder_ && *openedOrder_ == order.id)
-            opened = item;
+            opened = entries.last();
     }
+    root->addChildren(entries);
     root->setExpanded(true);
     if (opened) {
         history_->setCurrentItem(opened);

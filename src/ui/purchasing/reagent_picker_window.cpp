@@ -64,12 +64,13 @@ ReagentPickerWindow::ReagentPickerWindow(AppContext& app, std::optional<qint64> 
 
     auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("目前所有供应商列表")});
     QTreeWidgetItem* chosen = nullptr;
+    QList<QTreeWidgetItem*> entries;
     for (const PurchasePicker::Supplier& s : PurchasePicker::suppliers(*db_)) {
-        auto* item = new QTreeWidgetItem(root, {s.name});
-        item->setData(0, supplierRole, s.id);
+        entries.append(ItemTree::entry(s.name, supplierRole, s.id));
         if (!chosen && supplierId && s.id == *supplierId)
-            chosen = item;
+            chosen = entries.last();
     }
+    root->addChildren(entries);
     root->setExpanded(true);
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, &ReagentPickerWindow::supplierChosen);

@@ -140,10 +140,10 @@ void StockQueryPanel::expanded(QTreeWidgetItem* item) {
         return;
     const QSignalBlocker blocker(tree_);
     qDeleteAll(item->takeChildren());
-    for (const StockQuery::Choice& child : StockQuery::children(db_, *category)) {
-        auto* leaf = new QTreeWidgetItem(item, {child.text});
-        leaf->setData(0, ChildValue, child.id);
-    }
+    QList<QTreeWidgetItem*> leaves;
+    for (const StockQuery::Choice& child : StockQuery::children(db_, *category))
+        leaves.append(ItemTree::entry(child.text, ChildValue, child.id));
+    item->addChildren(leaves);
 }
 
 void StockQueryPanel::selected(QTreeWidgetItem* item) {

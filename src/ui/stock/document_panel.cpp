@@ -28,10 +28,8 @@ int nodeLevel(const QTreeWidgetItem* item) {
     return d;
 }
 
-QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, qint64 value,
-                         bool withPlaceholder) {
-    auto* item = new QTreeWidgetItem(parent, {text});
-    item->setData(0, valueRole, value);
+QTreeWidgetItem* node(const QString& text, qint64 value, bool withPlaceholder) {
+    QTreeWidgetItem* item = ItemTree::entry(text, valueRole, value);
     if (withPlaceholder)
         new QTreeWidgetItem(item, {placeholderText});
     return item;
@@ -161,8 +159,10 @@ void DocumentPanel::buildTree() {
     const QSignalBlocker blocker(tree_);
     tree_->clear();
     auto* root = new QTreeWidgetItem(tree_, {rootText(kind_, grouping())});
+    QList<QTreeWidgetItem*> nodes;
     for (int year : years(db_, kind_))
-        addNode(root, QString::number(year) + QStringLiteral("年"), year, true);
+        nodes.append(node(QString::number(year) + QStringLiteral("年"), year, true));
+    root->addChildren(nodes);
     root->setExpanded(true);
 }
 
@@ -173,16 +173,18 @@ void DocumentPanel::openNode(QTreeWidgetItem* item) {
     const QSignalBlocker blocker(tree_);
     delete item->takeChild(0);
     const int level = nodeLevel(item);
+    QList<QTreeWidgetItem*> nodes;
     if (level == 1) {
         const int year = item->data(0, valueRole).toInt();
         for (int month : months(db_, kind_, year))
-            addNode(item, QString::number(month) + QStringLiteral("月"), month, true);
+            nodes.append(node(QString::number(month) + QStringLiteral("月"), month, true));
     } else if (level == 2) {
         const int year = item->parent()->data(0, valueRole).toInt();
         const int month = item->data(0, valueRole).toInt();
         for (const Leaf& leaf : leaves(db_, kind_, grouping(), year, month))
-            addNode(item, leaf.text, leaf.value, false);
+            nodes.append(node(leaf.text, leaf.value, false));
     }
+    item->addChildren(nodes);
 }
 
 void DocumentPanel::pick(QTreeWidgetItem* item) {
