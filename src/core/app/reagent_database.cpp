@@ -107,9 +107,12 @@ bool ReagentDatabase::openPostgreSql(QSqlDatabase& db) {
         return false;
     }
     QSqlQuery settings(db);
-    // Dates travel as ISO texts, as on SQLite; lock waits end like SQLite's busy timeout.
-    if (!settings.exec(QStringLiteral("SET DateStyle = 'ISO, YMD'")) ||
-        !settings.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds))) {
+    // Dates travel as ISO texts, as on SQLite; lock waits end like SQLite's busy timeout; the
+    // server's notices (an index that start-up drops is already gone) stay off the terminal.
+    // One round trip for the three.
+    if (!settings.exec(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET lock_timeout = %1;"
+                                      " SET client_min_messages = warning")
+                           .arg(lockWaitMilliseconds))) {
         lastError_ = settings.lastError().text();
         db.close();
         return false;

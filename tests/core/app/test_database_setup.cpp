@@ -28,6 +28,7 @@ private slots:
     void upgradeLeavesCurrentSchemaAlone();
     void startAddsMissingIndexesAndDropsReplacedOnes();
     void startOnCurrentSchemaWaitsForNoWriter();
+    void serverConnectionSettings();
 };
 
 void DatabaseSetupTest::newDatabaseHasTablesAndSeedRows() {
@@ -231,6 +232,17 @@ void DatabaseSetupTest::startOnCurrentSchemaWaitsForNoWriter() {
         writer.execute("INSERT INTO 试剂变动 (变动标志, 单号) VALUES ('1', '[入]20150105-001')"));
     QVERIFY(Schema::ensureIndexes(data.db()));
     QVERIFY(write.commit());
+}
+
+// What a new PostgreSQL connection sets in its one round trip, each one read back.
+void DatabaseSetupTest::serverConnectionSettings() {
+    TestData data;
+    if (!data.onPostgreSql())
+        QSKIP("a PostgreSQL setting");
+    ReagentDatabase db(data.app().database, "设置检查");
+    QCOMPARE(db.scalar("SHOW DateStyle").toString(), QString("ISO, YMD"));
+    QCOMPARE(db.scalar("SHOW lock_timeout").toString(), QString("10s"));
+    QCOMPARE(db.scalar("SHOW client_min_messages").toString(), QString("warning"));
 }
 
 QTEST_GUILESS_MAIN(DatabaseSetupTest)
