@@ -2,8 +2,6 @@
 
 #include "core/app/cell_table.h"
 
-#include <QThreadPool>
-
 namespace {
 
 // The ASCII unit separator: never part of a text a list shows (one inside a cell would
@@ -41,15 +39,6 @@ std::pair<qsizetype, qsizetype> cellRange(const QString& row, int column) {
     return {begin, end < 0 ? row.size() : end};
 }
 
-// A list's previous rows are freed on another thread: freeing the texts of thousands of
-// records took as long as reading the rows that replace them, and the new rows need not wait
-// for it. The texts are implicitly shared, whose counts are safe to drop on any thread.
-void releaseElsewhere(std::shared_ptr<const CellTable> table) {
-    if (!table || table.use_count() > 1)
-        return; // still held by whoever made it: nothing is freed here
-    QThreadPool::globalInstance()->start([table = std::move(table)]() mutable { table.reset(); });
-}
-
 } // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -81,7 +70,7 @@ void GridModel::setRows(QList<QStringList> rows) {
 void GridModel::setTable(std::shared_ptr<const CellTable> table) {
     beginResetModel();
     rows_.clear();
-    releaseElsewhere(std::exchange(table_, std::move(table)));
+    table_ = std::move(table);
     colours_.clear();
     spans_.clear();
     endResetModel();
