@@ -2,6 +2,7 @@
 #include "test_data.h"
 #include "ui/app/grid_delegate.h"
 #include "ui/app/grid_list.h"
+#include "ui/app/grid_model.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -21,6 +22,7 @@ private slots:
     void spansMoveWithRemovedRows();
     void cellsKeepTheirTexts();
     void tableRowsCanBeChangedLikeOwnRows();
+    void replacedTablesAreLetGo();
     void cellTextsAreDrawnAlignedAndInsideTheirCell();
     void selectedAndColouredCellsKeepTheirBackground();
     void rowColoursColourTheirTexts();
@@ -161,6 +163,28 @@ void GridListTest::tableRowsCanBeChangedLikeOwnRows() {
     QCOMPARE(grid.row(2), (QStringList{"4", "尿素", "10"}));
     QCOMPARE(grid.index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
     QVERIFY(!grid.index(2, 2).data(Qt::ForegroundRole).isValid());
+}
+
+void GridListTest::replacedTablesAreLetGo() {
+    GridModel grid;
+    grid.setHeaders({"名称"});
+    const auto table = [](const QString& text) {
+        return std::make_shared<TextTable>(QList<QStringList>{{text}}, 1);
+    };
+    std::weak_ptr<const CellTable> dropped;
+    std::shared_ptr<const CellTable> kept = table("留");
+    {
+        std::shared_ptr<const CellTable> first = table("旧");
+        dropped = first;
+        grid.setTable(std::move(first));
+    }
+    grid.setTable(table("新"));
+    grid.setTable(kept);
+    grid.setTable(table("再"));
+    QVERIFY(dropped.expired());
+    QCOMPARE(kept.use_count(), 1);
+    QCOMPARE(kept->text(0, 0), QString("留"));
+    QCOMPARE(grid.index(0, 0).data().toString(), QString("再"));
 }
 
 namespace {
