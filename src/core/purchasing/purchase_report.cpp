@@ -26,7 +26,7 @@ ReportTable build(const QList<PurchaseOrders::Line>& lines, const QString& summa
     content.conditionLine =
         ListReport::printDateText(today) + QStringLiteral("    ") + summary.trimmed();
     content.headers = headers();
-    content.rows = lines;
+    content.rows = std::make_shared<TextTable>(lines, static_cast<int>(content.headers.size()));
     content.widths = ListReport::widthsFromScreen(defaultWidths());
     content.total = PurchaseOrders::total(lines);
     return ListReport::build(content);

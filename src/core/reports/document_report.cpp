@@ -63,9 +63,8 @@ ReportTable build(MovementKind kind, const QString& shortName, const QString& nu
     content.title = title(shortName, kind, number);
     content.conditionLine = conditionLine(kind, date, today, rows.size());
     content.headers = ListReport::pick(headers, columns);
-    content.rows.reserve(rows.size());
-    for (const QStringList& row : rows)
-        content.rows.append(ListReport::pick(row, columns));
+    content.rows = std::make_shared<TextTable>(rows, static_cast<int>(headers.size()));
+    content.rowColumns = columns;
     content.widths = ListReport::widthsFromScreen(DocumentList::defaultWidths(kind), columns);
     content.total = total(headers, rows);
     return ListReport::build(content);

@@ -45,10 +45,7 @@ ReportTable build(const Content& content) {
     t.appendRows(1);
     for (int c = 0; c < n; ++c)
         t.setText(3, c + 1, content.headers[c]);
-    if (content.lines)
-        t.appendListRows(content.lines, content.lineColumns);
-    else
-        t.appendListRows(std::make_shared<TextTable>(content.rows, n), {});
+    t.appendListRows(content.rows, content.rowColumns);
 
     const bool closing = content.total.has_value() || !content.closingText.isEmpty();
     if (closing) {

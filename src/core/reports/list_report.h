@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/cell_table.h"
 #include "core/reports/report_table.h"
 
 #include <QDate>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The common shape of every printed list: a title row, a condition row, the column headers
@@ -20,12 +22,11 @@ struct Content {
     QString title;         // row 1: font 35, bold
     QString conditionLine; // row 2: font 25
     QStringList headers;   // row 3: font 27, bold
-    QList<QStringList> rows;
-    // Instead of rows: the rows of a list, which the report shows by its columns listed here
-    // (in this order; none listed: all of them) and makes the cells of only when it is
+    // The rows, shared with the list they come from, shown by the list's columns named here
+    // (in this order; none named: all of them); their cells are made only when the report is
     // printed or written.
-    std::shared_ptr<const CellTable> lines;
-    QList<int> lineColumns;
+    std::shared_ptr<const CellTable> rows = std::make_shared<TextTable>(QList<QStringList>(), 0);
+    QList<int> rowColumns;
     // Tenths of a millimetre per column; missing widths are ReportTable's default.
     QList<int> widths;
     // A closing row with the total in Chinese capitals and in figures:

@@ -81,8 +81,8 @@ ReportTable build(const Description& d, const MovementQuery::Result& result,
         reportName(shortName, d.kind) + QStringLiteral("〖") + periodText(d) + QStringLiteral("〗");
     content.conditionLine = conditionLine(d, today);
     content.headers = ListReport::pick(MovementQuery::headers(d.kind), reportColumns);
-    content.lines = result.lines;
-    content.lineColumns = reportColumns;
+    content.rows = result.lines;
+    content.rowColumns = reportColumns;
     content.widths = reportWidths;
     content.total = result.total;
     return ListReport::build(content);

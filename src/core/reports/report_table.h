@@ -83,10 +83,9 @@ public:
     // Rows after the present ones whose texts are made from the rows of a list when a cell is
     // read, printed or written: a report of a hundred thousand lines keeps no cell of its own
     // for them. Column c shows the list's column columns[c − 1], or with no columns given the
-    // list's column c − 1. A format set over all of
-    // these rows holds for each of them; a format for some of them, a text set in one of
-    // them, or a second such block turns them into cells of their own first. At most one
-    // block: a table never has two.
+    // list's column c − 1. A format set over all of these rows holds for each of them; a
+    // format for some of them, a text set in one of them, or a second such block turns them
+    // into cells of their own first. At most one block: a table never has two.
     void appendListRows(std::shared_ptr<const CellTable> rows, const QList<int>& columns);
     void insertColumns(int position, int count);
     int rowCount() const { return rowCount_; }

@@ -26,7 +26,7 @@ ReportTable build(StockQuery::View view, const QString& childText, const StockQu
     content.conditionLine = ListReport::printDateText(today) + QStringLiteral("    ") +
                             StockQuery::summary(view, childText, result).trimmed();
     content.headers = StockQuery::headers(view);
-    content.lines = result.rows;
+    content.rows = result.rows;
     content.widths =
         ListReport::widthsFromScreen(StockQuery::defaultWidths()).mid(0, content.headers.size());
     if (StockQuery::layout(view) == StockQuery::Layout::Lots)

@@ -277,8 +277,7 @@ void ReagentLedgerPanel::fillTree(const std::optional<QString>& group, bool inUs
     root_->setIcon(0, icon);
     QList<QTreeWidgetItem*> children;
     for (const ReagentLedger::TreeEntry& entry : ReagentLedger::reagents(db_, group, inUseFirst)) {
-        auto* item = new QTreeWidgetItem({entry.text});
-        item->setData(0, Qt::UserRole, entry.id);
+        QTreeWidgetItem* item = ItemTree::entry(entry.text, Qt::UserRole, entry.id);
         item->setIcon(0, icon);
         children.append(item);
     }

@@ -115,7 +115,7 @@ void TestReportTable::listShape() {
     c.conditionLine = u"条件"_s;
     for (int i = 0; i < columns; ++i)
         c.headers.append(QString::number(i));
-    c.rows = {QStringList(columns, u"x"_s)};
+    c.rows = std::make_shared<TextTable>(QList<QStringList>{QStringList(columns, u"x"_s)}, columns);
     c.total = 1234.5;
     const ReportTable t = ListReport::build(c);
     QCOMPARE(t.rowCount(), 5);

@@ -113,7 +113,7 @@ void TestSpreadsheetExport::reportWorkbookKeepsMergesAndFonts() {
     c.title = u"总账"_s;
     c.conditionLine = u"条件"_s;
     c.headers = QStringList(8, u"头"_s);
-    c.rows = {QStringList(8, u"x"_s)};
+    c.rows = std::make_shared<TextTable>(QList<QStringList>{QStringList(8, u"x"_s)}, 8);
     c.total = 10.05;
     const QString path = dir.filePath(u"报表.xlsx"_s);
     QCOMPARE(SpreadsheetExport::write(path, u"总账"_s, ListReport::build(c)),
