@@ -161,6 +161,9 @@ void TestReportMovement::documentDropsKeysAndTotalsItsAmounts() {
     QCOMPARE(printed.size(), headers.size() - 3);
     for (const QString& key : {u"厂家ID"_s, u"变动ID"_s, u"入库单号"_s})
         QVERIFY(!printed.contains(key));
+    const QStringList first = t.rowTexts(4);
+    QCOMPARE(first.size(), printed.size());
+    QCOMPARE(first.indexOf(u"1,234.56"_s), printed.indexOf(u"金 额"_s));
     QCOMPARE(t.text(t.rowCount(), 3), u"人民币：壹仟贰佰叁拾伍元整"_s);
 }
 
