@@ -60,6 +60,21 @@ Condition stockCondition(Stock stock, const QDate& today, int reminderDays) {
     return {QStringLiteral("1 = 1"), {}};
 }
 
+// Sums of movement value come from the daily totals, a few rows a day, and from the lines
+// themselves only when the totals could not be made.
+struct MovementSource {
+    QString table;
+    QString value;
+    QString valued; // 1 for each line with a value
+};
+
+MovementSource movementSource(ReagentDatabase& db) {
+    if (MovementTotals::available(db))
+        return {QStringLiteral("试剂变动日汇总"), QStringLiteral("金额"), QStringLiteral("值行数")};
+    return {QStringLiteral("试剂变动"), QStringLiteral("数量 * 单价"),
+            QStringLiteral("CASE WHEN 数量 * 单价 IS NULL THEN 0 ELSE 1 END")};
+}
+
 // Totals kept by adding and taking away lines can leave a residue of the last binary digits
 // where the true sum is zero.
 QString sumText(const QVariant& value) {
@@ -102,26 +117,20 @@ Overview compute(ReagentDatabase& db, const QDate& today, int reminderDays) {
         return result;
     };
 
-    // All five periods of every kind in one pass over the daily totals (over the lines when
-    // the totals could not be made); a period without a valued line sums to NULL.
-    const bool daily = MovementTotals::available(db);
-    const QString value = daily ? QStringLiteral("金额") : QStringLiteral("数量 * 单价");
-    const QString valued = daily
-                               ? QStringLiteral("值行数")
-                               : QStringLiteral("CASE WHEN 数量 * 单价 IS NULL THEN 0 ELSE 1 END");
+    // All five periods of every kind in one pass; a period without a valued line sums to NULL.
+    const MovementSource source = movementSource(db);
     QString sql = QStringLiteral("SELECT 变动标志, CASE WHEN SUM(%1) > 0 THEN SUM(%2) END")
-                      .arg(valued, value);
+                      .arg(source.valued, source.value);
     QVariantList values;
     for (Span span : spans().mid(1)) {
         const Periods::Period p = periodOf(span, today);
         const QString within = QStringLiteral("登记日期 >= ? AND 登记日期 < ?");
         sql += QStringLiteral(", CASE WHEN SUM(CASE WHEN %1 THEN %2 END) > 0"
                               " THEN SUM(CASE WHEN %1 THEN %3 END) END")
-                   .arg(within, valued, value);
+                   .arg(within, source.valued, source.value);
         values += p.values() + p.values();
     }
-    sql += QStringLiteral(" FROM ") +
-           (daily ? QStringLiteral("试剂变动日汇总") : QStringLiteral("试剂变动")) +
+    sql += QStringLiteral(" FROM ") + source.table +
            QStringLiteral(" WHERE 变动标志 IN ('1', '2', '3') GROUP BY 变动标志"
                           " ORDER BY 变动标志");
     QSqlQuery movements = db.run(sql, values);
@@ -260,15 +269,17 @@ Breakdown breakdown(ReagentDatabase& db, const Figure& figure, const QDate& toda
 Year monthsOfYear(ReagentDatabase& db, const QDate& today) {
     Year result;
     const QDate first(today.year(), 1, 1);
+    const MovementSource source = movementSource(db);
     QString sql = QStringLiteral("SELECT 变动标志");
     QVariantList values;
     for (int m = 0; m < 12; ++m) {
-        sql +=
-            QStringLiteral(", SUM(CASE WHEN 登记日期 >= ? AND 登记日期 < ? THEN 数量 * 单价 END)");
+        sql += QStringLiteral(", SUM(CASE WHEN 登记日期 >= ? AND 登记日期 < ? THEN %1 END)")
+                   .arg(source.value);
         values += {Format::sqlDate(first.addMonths(m)), Format::sqlDate(first.addMonths(m + 1))};
     }
     sql +=
-        QStringLiteral(" FROM 试剂变动 WHERE 变动标志 IN ('1', '2', '3')"
+        QStringLiteral(" FROM ") + source.table +
+        QStringLiteral(" WHERE 变动标志 IN ('1', '2', '3')"
                        " AND 登记日期 >= ? AND 登记日期 < ? GROUP BY 变动标志 ORDER BY 变动标志");
     values += {Format::sqlDate(first), Format::sqlDate(first.addYears(1))};
     QSqlQuery q = db.run(sql, values);
@@ -280,8 +291,10 @@ Year monthsOfYear(ReagentDatabase& db, const QDate& today) {
         const int kind = q.value(0).toString().toInt() - 1;
         if (kind < 0 || kind > 2)
             continue;
-        for (int m = 0; m < 12; ++m)
-            result.values[kind][m] = q.value(m + 1).toDouble();
+        for (int m = 0; m < 12; ++m) {
+            const double value = q.value(m + 1).toDouble();
+            result.values[kind][m] = Format::isZero(value) ? 0.0 : value;
+        }
     }
     result.ok = true;
     return result;

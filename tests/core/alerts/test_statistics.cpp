@@ -173,13 +173,18 @@ void StatisticsTest::monthsAndGroupsForCharts() {
     move(db, "2", QDate(2015, 12, 31), b, 2);
     move(db, "3", QDate(2014, 12, 31), b, 100); // last year: not shown
     move(db, "3", QDate(2016, 1, 1), b, 100);   // next year: not shown
-    const Statistics::Year year = Statistics::monthsOfYear(db, today);
-    QVERIFY(year.ok);
-    QCOMPARE(year.values[int(Kind::In)][0], 6.0);
-    QCOMPARE(year.values[int(Kind::In)][1], 0.0);
-    QCOMPARE(year.values[int(Kind::Out)][11], 2.0);
-    for (double value : year.values[int(Kind::Scrap)])
-        QCOMPARE(value, 0.0);
+    // From the daily totals, then from the lines as where the totals could not be made.
+    for (const bool daily : {true, false}) {
+        if (!daily)
+            QVERIFY(db.execute("DROP TABLE 试剂变动日汇总"));
+        const Statistics::Year year = Statistics::monthsOfYear(db, today);
+        QVERIFY2(year.ok, qPrintable(year.error));
+        QCOMPARE(year.values[int(Kind::In)][0], 6.0);
+        QCOMPARE(year.values[int(Kind::In)][1], 0.0);
+        QCOMPARE(year.values[int(Kind::Out)][11], 2.0);
+        for (double value : year.values[int(Kind::Scrap)])
+            QCOMPARE(value, 0.0);
+    }
     StockFixture::addLot(db, Lot{a, today.addDays(10), 2, 3});
     StockFixture::addLot(db, Lot{b, today.addDays(-10), 1, 4});
     Figure stock;
