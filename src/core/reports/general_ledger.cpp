@@ -62,13 +62,13 @@ const QString namedDepartmentsSql =
 // filtering every receipt (receipts have no department), and each probe is a first row in
 // index order: with EXISTS, PostgreSQL expects the many lines without a department to match
 // at once and reads the whole table instead.
-const QString unnamedDepartmentSql = QStringLiteral(
-    "SELECT CASE WHEN (SELECT 变动标志 FROM 试剂变动 WHERE 认领部门 = ''"
-    " AND 变动标志 >= '2' AND 变动标志 <= '3' AND 变动标志 IN ('2', '3')"
-    " ORDER BY 认领部门, 变动标志 LIMIT 1) IS NOT NULL"
-    " OR (SELECT 变动标志 FROM 试剂变动 WHERE 认领部门 IS NULL"
-    " AND 变动标志 >= '2' AND 变动标志 <= '3' AND 变动标志 IN ('2', '3')"
-    " ORDER BY 认领部门, 变动标志 LIMIT 1) IS NOT NULL THEN 1 ELSE 0 END");
+const QString unnamedDepartmentSql =
+    QStringLiteral("SELECT CASE WHEN (SELECT 变动标志 FROM 试剂变动 WHERE 认领部门 = ''"
+                   " AND 变动标志 >= '2' AND 变动标志 <= '3' AND 变动标志 IN ('2', '3')"
+                   " ORDER BY 认领部门, 变动标志 LIMIT 1) IS NOT NULL"
+                   " OR (SELECT 变动标志 FROM 试剂变动 WHERE 认领部门 IS NULL"
+                   " AND 变动标志 >= '2' AND 变动标志 <= '3' AND 变动标志 IN ('2', '3')"
+                   " ORDER BY 认领部门, 变动标志 LIMIT 1) IS NOT NULL THEN 1 ELSE 0 END");
 
 QString plain(const std::optional<double>& value) {
     return value ? Format::plainNumber(*value) : QString();
@@ -147,18 +147,20 @@ LedgerTable byMonth(const YearValues& values, int year) {
     t.headers = {QStringLiteral("序号"), QStringLiteral("月   份"), QStringLiteral("出库金额"),
                  QStringLiteral("报损金额"), QStringLiteral("合计金额")};
     t.widths = {60, 130, 150, 150, 150};
+    QList<QStringList> rows;
     double out = 0, scrap = 0, both = 0;
     for (int m = 0; m < 12; ++m) {
         const Values& v = values.months[m];
-        t.rows.append({QString::number(m + 1), monthText(year, m + 1), plain(v.out), plain(v.scrap),
-                       plain(v.both())});
+        rows.append({QString::number(m + 1), monthText(year, m + 1), plain(v.out), plain(v.scrap),
+                     plain(v.both())});
         out += v.out.value_or(0);
         scrap += v.scrap.value_or(0);
         both += v.both().value_or(0);
     }
     t.merges.append({12, 0, 1, 2});
-    t.rows.append({QStringLiteral("金额合计:"), QStringLiteral("金额合计:"), yuanPlain(out),
-                   yuanPlain(scrap), yuanPlain(both)});
+    rows.append({QStringLiteral("金额合计:"), QStringLiteral("金额合计:"), yuanPlain(out),
+                 yuanPlain(scrap), yuanPlain(both)});
+    t.setRows(std::move(rows));
     t.label = summaryLabel(year, QStringLiteral("按月份汇总"));
     return t;
 }
@@ -183,17 +185,19 @@ LedgerTable byDepartment(const YearValues& values, const QStringList& department
     t.headers = {QStringLiteral("序号"), QStringLiteral("认领部门"), QStringLiteral("出库金额"),
                  QStringLiteral("报损金额"), QStringLiteral("合计金额")};
     t.widths = {60, 130, 150, 150, 150};
+    QList<QStringList> rows;
     double out = 0, scrap = 0, both = 0;
     for (const QString& department : departments) {
         const Values v = values.departments.value(department);
-        t.rows.append({QString::number(t.rows.size() + 1), department, plain(v.out), plain(v.scrap),
-                       plain(v.both())});
+        rows.append({QString::number(rows.size() + 1), department, plain(v.out), plain(v.scrap),
+                     plain(v.both())});
         out += v.out.value_or(0);
         scrap += v.scrap.value_or(0);
         both += v.both().value_or(0);
     }
-    t.rows.append({QString(), QStringLiteral("部门合计:"), yuanPlain(out), yuanPlain(scrap),
-                   yuanPlain(both)});
+    rows.append({QString(), QStringLiteral("部门合计:"), yuanPlain(out), yuanPlain(scrap),
+                 yuanPlain(both)});
+    t.setRows(std::move(rows));
     t.label = summaryLabel(year, QStringLiteral("按领取部门汇总"));
     return t;
 }
@@ -206,28 +210,30 @@ LedgerTable byMonthAndDepartment(const YearValues& values, const QStringList& de
                  QStringLiteral("部门合计"), QStringLiteral("月份合计")};
     t.widths = {80, 100, 100, 100, 100, 100};
     const int n = static_cast<int>(departments.size());
+    QList<QStringList> rows;
     double out = 0, scrap = 0, both = 0;
     for (int m = 0; m < 12 && n > 0; ++m) {
-        const int first = static_cast<int>(t.rows.size());
+        const int first = static_cast<int>(rows.size());
         double month = 0;
         for (const QString& department : departments) {
             const Values v = values.monthDepartments[m].value(department);
-            t.rows.append({monthText(year, m + 1), department, plain(v.out), plain(v.scrap),
-                           plain(v.both()), QString()});
+            rows.append({monthText(year, m + 1), department, plain(v.out), plain(v.scrap),
+                         plain(v.both()), QString()});
             out += v.out.value_or(0);
             scrap += v.scrap.value_or(0);
             month += v.both().value_or(0);
         }
         both += month;
-        t.rows[first][5] = yuanMoney(month);
+        rows[first][5] = yuanMoney(month);
         if (n > 1) {
             t.merges.append({first, 0, n, 1});
             t.merges.append({first, 5, n, 1});
         }
     }
-    const int total = static_cast<int>(t.rows.size());
-    t.rows.append({QStringLiteral("金额合计:"), QStringLiteral("金额合计:"), yuanMoney(out),
-                   yuanMoney(scrap), yuanMoney(both), yuanMoney(both)});
+    const int total = static_cast<int>(rows.size());
+    rows.append({QStringLiteral("金额合计:"), QStringLiteral("金额合计:"), yuanMoney(out),
+                 yuanMoney(scrap), yuanMoney(both), yuanMoney(both)});
+    t.setRows(std::move(rows));
     t.merges.append({total, 0, 1, 2});
     t.merges.append({total, 4, 1, 2});
     t.label = summaryLabel(year, QStringLiteral("按月份及部门明细汇总"));
@@ -271,6 +277,7 @@ LedgerTable periodLedger(ReagentDatabase& db, const QDate& first, const QDate& l
         values.append(*group);
     }
     QSqlQuery q = db.run(sql + periodOrder, values);
+    QList<QStringList> rows;
     while (q.next()) {
         const auto text = [&q](int field) {
             return q.value(field).toString();
@@ -278,10 +285,11 @@ LedgerTable periodLedger(ReagentDatabase& db, const QDate& first, const QDate& l
         const auto yuan = [&q](int field) {
             return QStringLiteral("￥") + cell(q.value(field));
         };
-        t.rows.append({QString::number(t.rows.size() + 1), text(0), text(1), text(2), text(3),
-                       cell(q.value(5)), cell(q.value(7)), cell(q.value(9)), cell(q.value(11)),
-                       text(4), yuan(6), yuan(8), yuan(10), yuan(12)});
+        rows.append({QString::number(rows.size() + 1), text(0), text(1), text(2), text(3),
+                     cell(q.value(5)), cell(q.value(7)), cell(q.value(9)), cell(q.value(11)),
+                     text(4), yuan(6), yuan(8), yuan(10), yuan(12)});
     }
+    t.setRows(std::move(rows));
     t.label = QStringLiteral("  ") + Format::dateText(first) + QStringLiteral("至") +
               Format::dateText(last) + QStringLiteral("试剂出入库及库存情况表〖") + groupText +
               QStringLiteral("〗");

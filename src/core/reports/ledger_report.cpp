@@ -11,6 +11,22 @@ constexpr int headerFont = 27;
 // A list column of the screen (pixels at 96 dpi) in tenths of a millimetre.
 constexpr double tenthsPerPixel = 254.0 / 96.0;
 
+// The first rows of a ledger's rows, the ones the report shows from the list.
+class LeadingRows : public CellTable {
+public:
+    LeadingRows(std::shared_ptr<const CellTable> rows, qsizetype count)
+        : rows_(std::move(rows)), count_(count) {}
+    qsizetype rowCount() const override { return count_; }
+    int columnCount() const override { return rows_->columnCount(); }
+    QString text(qsizetype row, int column) const override {
+        return row < count_ ? rows_->text(row, column) : QString();
+    }
+
+private:
+    std::shared_ptr<const CellTable> rows_;
+    qsizetype count_;
+};
+
 // Title on row 1, then the header rows, then the ledger's rows and merges below them. The
 // ledger's rows are shown from its list, but for the last `ownLastRows`, which get cells of
 // their own for a format of theirs.
@@ -18,8 +34,10 @@ ReportTable frame(const LedgerTable& t, const QList<QStringList>& headerRows,
                   const QList<ReportTable::Range>& headerMerges, const QList<int>& widths,
                   int ownLastRows = 0) {
     ReportTable r;
-    const int columns = static_cast<int>(
-        t.rows.isEmpty() ? t.headers.size() : std::max(t.headers.size(), t.rows[0].size()));
+    const qsizetype rowCount = t.rows->rowCount();
+    const int columns = rowCount == 0
+                            ? static_cast<int>(t.headers.size())
+                            : std::max(static_cast<int>(t.headers.size()), t.rows->columnCount());
     const int heads = static_cast<int>(headerRows.size());
     const int first = 2 + heads; // the first ledger row
     r.setSize(first - 1, columns);
@@ -35,12 +53,13 @@ ReportTable frame(const LedgerTable& t, const QList<QStringList>& headerRows,
         r.merge(m);
     r.setFontHeight({2, 1, heads, columns}, headerFont);
     r.setFontAttributes({2, 1, heads, columns}, ReportTable::Bold);
-    const qsizetype listed = std::max<qsizetype>(0, t.rows.size() - ownLastRows);
-    r.appendListRows(std::make_shared<TextTable>(t.rows.mid(0, listed), columns), {});
-    r.appendRows(static_cast<int>(t.rows.size() - listed));
-    for (qsizetype i = listed; i < t.rows.size(); ++i)
+    const qsizetype listed = std::max<qsizetype>(0, rowCount - ownLastRows);
+    r.appendListRows(listed == rowCount ? t.rows : std::make_shared<LeadingRows>(t.rows, listed),
+                     {});
+    r.appendRows(static_cast<int>(rowCount - listed));
+    for (qsizetype i = listed; i < rowCount; ++i)
         for (int c = 0; c < columns; ++c)
-            r.setText(first + static_cast<int>(i), c + 1, t.rows[i].value(c));
+            r.setText(first + static_cast<int>(i), c + 1, t.rows->text(i, c));
     for (const LedgerTable::Merge& m : t.merges)
         r.merge({first + m.row, m.column + 1, m.rowCount, m.columnCount});
     r.addLines({2, 1, r.rowCount() - 1, columns}, ReportTable::FullGrid);
@@ -54,7 +73,7 @@ ReportTable frame(const LedgerTable& t, const QList<QStringList>& headerRows,
 
 ReportTable generalLedger(const LedgerTable& table, const QList<int>& screenWidths) {
     ReportTable r = frame(table, {table.headers}, {}, screenWidths);
-    if (table.headers.size() == 6 && !table.rows.isEmpty())
+    if (table.headers.size() == 6 && table.rows->rowCount() > 0)
         r.setRowHeight(r.rowCount(), 1, GeneralLedger::totalRowHeight * 2);
     return r;
 }
@@ -70,7 +89,7 @@ ReportTable reagentLedger(const ReagentLedger::Ledger& ledger, const QList<int>&
         heads.append({2, c + 1, 1, 3});
     // The totals row, last of all, is coloured.
     const int ownLastRows =
-        ledger.totalsRow >= 0 ? int(ledger.table.rows.size()) - ledger.totalsRow : 0;
+        ledger.totalsRow >= 0 ? int(ledger.table.rows->rowCount()) - ledger.totalsRow : 0;
     ReportTable r = frame(ledger.table, {ReagentLedger::topHeaders(), ReagentLedger::subHeaders()},
                           heads, screenWidths, ownLastRows);
     if (ledger.totalsRow >= 0)

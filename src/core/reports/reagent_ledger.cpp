@@ -43,7 +43,7 @@ Info reagentInfo(ReagentDatabase& db, qint64 reagent) {
             q.value(3).toString(), q.value(4).toString(), state};
 }
 
-constexpr int columnCount = 19;
+constexpr int ledgerColumns = 19;
 constexpr int stockColumn = 15;
 
 // A quantity or value this close to zero is zero (no "-0", no 1e-15 left by subtraction).
@@ -74,6 +74,11 @@ void putSum(QStringList& row, int column, const Sum& sum) {
     row[column + 2] = number(sum.value);
 }
 
+// The kind of a line: 1 received, 2 issued, 3 scrapped; 0 for any other flag.
+int kindOf(QByteArrayView flag) {
+    return flag == "1" ? 1 : flag == "2" ? 2 : flag == "3" ? 3 : 0;
+}
+
 struct Accounts {
     Sum received;
     Sum issued;
@@ -83,30 +88,105 @@ struct Accounts {
         return {received.quantity - issued.quantity - scrapped.quantity,
                 received.value - issued.value - scrapped.value};
     }
-    Sum* of(const QString& flag) {
-        if (flag == QLatin1String("1"))
+    Sum* of(int kind) {
+        switch (kind) {
+        case 1:
             return &received;
-        if (flag == QLatin1String("2"))
+        case 2:
             return &issued;
-        if (flag == QLatin1String("3"))
+        case 3:
             return &scrapped;
+        }
         return nullptr;
     }
 };
 
-QString kindWord(const QString& flag) {
-    if (flag == QLatin1String("1"))
+QString kindWord(int kind) {
+    switch (kind) {
+    case 1:
         return QStringLiteral("入库");
-    if (flag == QLatin1String("2"))
+    case 2:
         return QStringLiteral("出库");
-    if (flag == QLatin1String("3"))
+    case 3:
         return QStringLiteral("报损");
+    }
     return {};
 }
 
-int kindColumn(const QString& flag) {
-    return flag == QLatin1String("1") ? 6 : flag == QLatin1String("2") ? 9 : 12;
+int kindColumn(int kind) {
+    return kind == 1 ? 6 : kind == 2 ? 9 : 12;
 }
+
+// A line as read, with the balance after it.
+struct Line {
+    QDate date;
+    int kind = 0;
+    QString number;
+    QString supplier;
+    QString operatorName;
+    double quantity = 0;
+    double price = 0;
+    Sum stock;
+};
+
+// The opening row of a period ledger, a row per line and the totals row. A busy reagent has
+// tens of thousands of lines: their texts are made when a row is shown, printed or written,
+// not all of them before the list shows.
+class LedgerRows : public CellTable {
+public:
+    LedgerRows(std::optional<QStringList> opening, QList<Line> lines, QStringList totals,
+               QString name)
+        : opening_(std::move(opening)), lines_(std::move(lines)), totals_(std::move(totals)),
+          name_(std::move(name)) {}
+
+    qsizetype rowCount() const override { return (opening_ ? 1 : 0) + lines_.size() + 1; }
+    int columnCount() const override { return ledgerColumns; }
+    QString text(qsizetype row, int column) const override {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return {};
+        if (opening_) {
+            if (row == 0)
+                return opening_->value(column);
+            --row;
+        }
+        if (row == lines_.size())
+            return totals_.value(column);
+        const Line& line = lines_[row];
+        switch (column) {
+        case 0:
+            return QString::number(row + 1);
+        case 1:
+            return Format::dateText(line.date);
+        case 2:
+            return kindWord(line.kind);
+        case 3:
+            return line.number;
+        case 4:
+            return name_;
+        case 5:
+            return line.supplier;
+        case 18:
+            return line.operatorName;
+        case stockColumn:
+            return number(line.stock.quantity);
+        case stockColumn + 1:
+            return number(line.stock.average());
+        case stockColumn + 2:
+            return number(line.stock.value);
+        }
+        const int first = kindColumn(line.kind);
+        if (line.kind == 0 || column < first || column > first + 2)
+            return {};
+        const double values[] = {line.quantity, line.price, line.quantity * line.price};
+        return number(values[column - first]);
+    }
+
+private:
+    std::optional<QStringList> opening_;
+    QList<Line> lines_;
+    QStringList totals_;
+    QString name_;
+};
 
 // Everything before the start, per kind, in one grouped statement.
 Accounts opening(ReagentDatabase& db, qint64 reagent, const QDate& start) {
@@ -116,7 +196,7 @@ Accounts opening(ReagentDatabase& db, qint64 reagent, const QDate& start) {
                                         " GROUP BY 变动标志 ORDER BY 变动标志"),
                          {reagent, Format::sqlDate(start)});
     while (q.next())
-        if (Sum* sum = result.of(q.value(0).toString()))
+        if (Sum* sum = result.of(kindOf(q.value(0).toByteArray())))
             *sum = {q.value(1).toDouble(), q.value(2).toDouble()};
     return result;
 }
@@ -239,17 +319,18 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
     const QDate start = spanStart(span, today);
     Accounts accounts;
     Sum openingStock;
+    std::optional<QStringList> openingRow;
     if (start.isValid()) {
         const Accounts before = opening(db, reagent, start);
         openingStock = before.stock();
-        QStringList row(columnCount);
+        QStringList row(ledgerColumns);
         row[1] = QStringLiteral("承历史数据〖") + startCaption(start) + QStringLiteral("〗前");
         putSum(row, 6, before.received);
         putSum(row, 9, before.issued);
         putSum(row, 12, before.scrapped);
         putSum(row, stockColumn, openingStock);
         ledger.openingRow = 0;
-        t.rows.append(row);
+        openingRow = row;
         t.merges.append({0, 1, 1, 5});
         // The balance carries on from the opening stock.
         accounts.received = openingStock;
@@ -264,54 +345,34 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
     // Read before the lines: a forward-only result must not be interrupted by another
     // statement on the same connection.
     const Info info = reagentInfo(db, reagent);
-    RowReader line(db, sql + linesOrder, values);
-    // A busy reagent has tens of thousands of lines on a few thousand days at a few prices:
-    // each distinct date and line figure is formatted once. The running value and average
-    // change on nearly every line and are formatted directly: kept, they only filled the hash.
-    QHash<QByteArray, QString> dates;
-    QHash<double, QString> figures;
-    const auto figure = [&figures](double value) -> const QString& {
-        auto it = figures.find(value);
-        if (it == figures.end())
-            it = figures.insert(value, number(value));
-        return *it;
-    };
-    int n = 0;
-    while (line.next()) {
-        const QString flag = line.string(Flag);
-        const double quantity = line.real(Quantity);
-        const double price = line.real(Price);
-        if (n == 0)
-            ledger.info = info;
-        QStringList row(columnCount);
-        row[0] = QString::number(++n);
-        const QByteArray stored = line.text(Date).toByteArray();
+    RowReader reader(db, sql + linesOrder, values);
+    // A busy reagent has its lines on a few thousand days: each distinct date is read once.
+    QHash<QByteArray, QDate> dates;
+    QList<Line> lines;
+    while (reader.next()) {
+        Line line;
+        const QByteArray stored = reader.text(Date).toByteArray();
         auto date = dates.find(stored);
         if (date == dates.end())
-            date =
-                dates.insert(stored, Format::dateText(Format::fromSqlDate(QByteArrayView(stored))));
-        row[1] = *date;
-        row[2] = kindWord(flag);
-        row[3] = line.string(Number);
-        row[4] = ledger.info.name;
-        row[5] = line.string(Supplier);
-        row[18] = line.string(Operator);
-        if (Sum* sum = accounts.of(flag)) {
-            const int column = kindColumn(flag);
-            row[column] = figure(quantity);
-            row[column + 1] = figure(price);
-            row[column + 2] = figure(quantity * price);
-            sum->quantity += quantity;
-            sum->value += quantity * price;
+            date = dates.insert(stored, Format::fromSqlDate(QByteArrayView(stored)));
+        line.date = *date;
+        line.kind = kindOf(reader.text(Flag));
+        line.number = reader.string(Number);
+        line.supplier = reader.string(Supplier);
+        line.operatorName = reader.string(Operator);
+        line.quantity = reader.real(Quantity);
+        line.price = reader.real(Price);
+        if (Sum* sum = accounts.of(line.kind)) {
+            sum->quantity += line.quantity;
+            sum->value += line.quantity * line.price;
         }
-        const Sum stock = accounts.stock();
-        row[stockColumn] = figure(settled(stock.quantity));
-        row[stockColumn + 1] = number(stock.average());
-        row[stockColumn + 2] = number(settled(stock.value));
-        t.rows.append(row);
+        line.stock = accounts.stock();
+        lines.append(std::move(line));
     }
+    if (!lines.isEmpty())
+        ledger.info = info;
 
-    QStringList totals(columnCount);
+    QStringList totals(ledgerColumns);
     totals[1] = start.isValid() ? QStringLiteral("周 期 内 数 量 统 计 合 计:")
                                 : QStringLiteral("周 期 数 量 统 计 合 计:");
     putSum(totals, 6, accounts.received.minus(openingStock));
@@ -319,9 +380,10 @@ Ledger build(ReagentDatabase& db, qint64 reagent, const QString& itemText, Span 
     putSum(totals, 12, accounts.scrapped);
     const Sum closing = accounts.stock();
     putSum(totals, stockColumn, closing);
-    ledger.totalsRow = static_cast<int>(t.rows.size());
-    t.rows.append(totals);
+    ledger.totalsRow = static_cast<int>((openingRow ? 1 : 0) + lines.size());
     t.merges.append({ledger.totalsRow, 1, 1, 5});
+    t.rows = std::make_shared<LedgerRows>(std::move(openingRow), std::move(lines),
+                                          std::move(totals), ledger.info.name);
     ledger.stockQuantity = settled(closing.quantity);
     ledger.stockValue = settled(closing.value);
     return ledger;

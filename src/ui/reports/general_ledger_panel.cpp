@@ -205,17 +205,18 @@ void GeneralLedgerPanel::show(const LedgerTable& table, bool periodLedger) {
     }
     GridModel& grid = list_->grid();
     grid.setAllAlignment(Qt::AlignCenter);
-    grid.setRows(table.rows);
+    grid.setTable(table.rows);
     for (const LedgerTable::Merge& m : table.merges)
         grid.addSpan({m.row, m.column, m.rowCount, m.columnCount});
-    if (table.headers.size() == 6 && !table.rows.isEmpty())
-        list_->setRowHeight(static_cast<int>(table.rows.size()) - 1, GeneralLedger::totalRowHeight);
+    if (table.headers.size() == 6 && table.rows->rowCount() > 0)
+        list_->setRowHeight(static_cast<int>(table.rows->rowCount()) - 1,
+                            GeneralLedger::totalRowHeight);
     label_->setText(table.label);
 }
 
 // Each pair of buttons prints or exports its own ledger: the period ledger or a summary.
 void GeneralLedgerPanel::print(bool periodLedger) {
-    const bool hasRows = !shown_.rows.isEmpty() && periodShown_ == periodLedger;
+    const bool hasRows = shown_.rows->rowCount() > 0 && periodShown_ == periodLedger;
     ReportPreview::printList(
         prompt_, app_.session, Right::PrintLedger, Rights::wording(Right::PrintLedger), hasRows,
         LedgerReport::nothingToPrint(),
@@ -223,7 +224,7 @@ void GeneralLedgerPanel::print(bool periodLedger) {
 }
 
 void GeneralLedgerPanel::exportSheet(bool periodLedger) {
-    const bool hasRows = !shown_.rows.isEmpty() && periodShown_ == periodLedger;
+    const bool hasRows = shown_.rows->rowCount() > 0 && periodShown_ == periodLedger;
     const QString title = shown_.label.trimmed();
     ReportExport::exportReport(
         prompt_, app_.session, Right::PrintLedger, Rights::wording(Right::PrintLedger),

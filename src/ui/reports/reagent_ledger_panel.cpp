@@ -311,7 +311,7 @@ void ReagentLedgerPanel::showLedger(QTreeWidgetItem* item) {
     grid.setAllAlignment(Qt::AlignCenter);
     grid.setColumnAlignment(18, Qt::AlignLeft | Qt::AlignVCenter);
     // The ledger keeps its rows for printing and export; the list shows the same rows.
-    grid.setTable(std::make_shared<TextTable>(shown_.table.rows, grid.columnCount()));
+    grid.setTable(shown_.table.rows);
     for (const LedgerTable::Merge& m : shown_.table.merges)
         grid.addSpan({m.row, m.column, m.rowCount, m.columnCount});
     title_->setText(shown_.table.label);

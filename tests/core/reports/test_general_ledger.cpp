@@ -115,14 +115,14 @@ void GeneralLedgerTest::periodLedger() {
     const LedgerTable t = GeneralLedger::periodLedger(
         data.db(), first, last, filter, group.isEmpty() ? GeneralLedger::allGroupsText() : group);
     QStringList got;
-    for (int i = 0; i < t.rows.size(); ++i) {
-        QCOMPARE(t.rows[i].size(), GeneralLedger::periodHeaders().size());
-        QCOMPARE(t.rows[i][0], QString::number(i + 1));
-        got.append(figures(t.rows[i]));
+    for (int i = 0; i < t.rows->rowCount(); ++i) {
+        QCOMPARE(t.rows->row(i).size(), GeneralLedger::periodHeaders().size());
+        QCOMPARE(t.rows->row(i)[0], QString::number(i + 1));
+        got.append(figures(t.rows->row(i)));
     }
     QCOMPARE(got, rows);
     if (!rows.isEmpty())
-        QCOMPARE(t.rows[0][3],
+        QCOMPARE(t.rows->row(0)[3],
                  rows[0].startsWith(u'白') ? QStringLiteral("乙厂") : QStringLiteral("甲厂"));
     if (group.isEmpty() && first == QDate(2015, 1, 1))
         QCOMPARE(
@@ -175,10 +175,10 @@ void GeneralLedgerTest::summaries() {
     TestData data;
     Store store(data);
     const LedgerTable t = GeneralLedger::yearlySummary(data.db(), year, Summary(kind));
-    QVERIFY(row < t.rows.size());
-    QCOMPARE(t.rows[row].join(u'|'), cells);
+    QVERIFY(row < t.rows->rowCount());
+    QCOMPARE(t.rows->row(row).join(u'|'), cells);
     const int rows[] = {13, 5, 49}; // twelve months, four departments, both, each with its total
-    QCOMPARE(t.rows.size(), rows[kind]);
+    QCOMPARE(t.rows->rowCount(), rows[kind]);
 }
 
 void GeneralLedgerTest::summaryShapes() {
@@ -218,9 +218,10 @@ void GeneralLedgerTest::noStockOutEver() {
     // empty months.
     const LedgerTable t =
         GeneralLedger::yearlySummary(data.db(), 2015, Summary::ByMonthAndDepartment);
-    QCOMPARE(t.rows.size(), 1);
+    QCOMPARE(t.rows->rowCount(), 1);
     QCOMPARE(t.merges.size(), 2);
-    QCOMPARE(GeneralLedger::yearlySummary(data.db(), 2015, Summary::ByDepartment).rows.size(), 1);
+    QCOMPARE(GeneralLedger::yearlySummary(data.db(), 2015, Summary::ByDepartment).rows->rowCount(),
+             1);
 }
 
 QTEST_GUILESS_MAIN(GeneralLedgerTest)

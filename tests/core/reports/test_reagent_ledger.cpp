@@ -30,8 +30,10 @@ void addLines(ReagentDatabase& db, qint64 reagent, const QStringList& lines) {
 // Kind word, then the stock quantity, average price and value of every ledger row.
 QStringList balances(const ReagentLedger::Ledger& ledger) {
     QStringList result;
-    for (const QStringList& row : ledger.table.rows)
+    for (qsizetype i = 0; i < ledger.table.rows->rowCount(); ++i) {
+        const QStringList row = ledger.table.rows->row(i);
         result.append(QStringList{row[2], row[15], row[16], row[17]}.join(u'|'));
+    }
     return result;
 }
 
@@ -92,8 +94,7 @@ void ReagentLedgerTest::balance() {
     QCOMPARE(ledger.totalsRow, rows.size() - 1);
     // Every ledger names its reagent, whatever the period.
     QCOMPARE(ledger.table.label, QStringLiteral("〖葡萄糖〗台账"));
-    for (const QStringList& row : ledger.table.rows)
-        QCOMPARE(row.size(), 19);
+    QCOMPARE(ledger.table.rows->columnCount(), 19);
 }
 
 void ReagentLedgerTest::periodRows_data() {
@@ -132,18 +133,18 @@ void ReagentLedgerTest::periodRows() {
     };
     QCOMPARE(ledger.openingRow, opening.isEmpty() ? -1 : 0);
     if (!opening.isEmpty()) {
-        QCOMPARE(cells(ledger.table.rows[0]), opening);
-        QCOMPARE(ledger.table.rows[0][0], QString());
+        QCOMPARE(cells(ledger.table.rows->row(0)), opening);
+        QCOMPARE(ledger.table.rows->row(0)[0], QString());
     }
-    QCOMPARE(cells(ledger.table.rows[ledger.totalsRow]), totals);
+    QCOMPARE(cells(ledger.table.rows->row(ledger.totalsRow)), totals);
     // The closing balance ends every period the same: 20 − 3 − 1 at a value of 48 − 8 − 2.5.
-    QCOMPARE(ledger.table.rows[ledger.totalsRow].mid(15, 3).join(u'|'),
+    QCOMPARE(ledger.table.rows->row(ledger.totalsRow).mid(15, 3).join(u'|'),
              QStringLiteral("16|2.34|37.5"));
     QCOMPARE(ledger.stockQuantity, 16.0);
     // The opening row and the totals row merge their columns 1 to 5.
     QCOMPARE(ledger.table.merges.last().row, ledger.totalsRow);
     QCOMPARE(ledger.table.merges.last().columnCount, 5);
-    QCOMPARE(ledger.table.rows[ledger.openingRow + 1][0], QStringLiteral("1"));
+    QCOMPARE(ledger.table.rows->row(ledger.openingRow + 1)[0], QStringLiteral("1"));
 }
 
 void ReagentLedgerTest::lineCells() {
@@ -163,7 +164,7 @@ void ReagentLedgerTest::lineCells() {
     StockFixture::addLine(data.db(), l);
     const auto ledger = ReagentLedger::build(data.db(), reagent, QStringLiteral("葡萄糖(已停用)"),
                                              Span::SinceStart, today);
-    QCOMPARE(ledger.table.rows[0].join(u'|'),
+    QCOMPARE(ledger.table.rows->row(0).join(u'|'),
              QStringLiteral("1|2015年6月1日|入库|[入]20150601-001|葡萄糖|华东供应|3|1234.5|3703.5"
                             "|||||||3|1234.5|3703.5|管理员"));
     QCOMPARE(ledger.info.manufacturer, QStringLiteral("甲厂"));
@@ -176,8 +177,8 @@ void ReagentLedgerTest::lineCells() {
     // The tree's root: no movements, a totals row of zeros.
     const auto root = ReagentLedger::build(data.db(), 0, QStringLiteral("所有试剂试剂名称"),
                                            Span::SinceStart, today);
-    QCOMPARE(root.table.rows.size(), 1);
-    QCOMPARE(root.table.rows[0].mid(15, 3).join(u'|'), QStringLiteral("0|0|0"));
+    QCOMPARE(root.table.rows->rowCount(), 1);
+    QCOMPARE(root.table.rows->row(0).mid(15, 3).join(u'|'), QStringLiteral("0|0|0"));
 }
 
 void ReagentLedgerTest::tree() {
