@@ -4,6 +4,7 @@
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/app/row_reader.h"
+#include "core/stock/document_numbers.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -74,9 +75,17 @@ void putSum(QStringList& row, int column, const Sum& sum) {
     row[column + 2] = number(sum.value);
 }
 
-// The kind of a line: 1 received, 2 issued, 3 scrapped; 0 for any other flag.
-int kindOf(QByteArrayView flag) {
-    return flag == "1" ? 1 : flag == "2" ? 2 : flag == "3" ? 3 : 0;
+// The kind of a line's flag; none for a flag that is not one of the three.
+std::optional<MovementKind> kindOf(QByteArrayView flag) {
+    static const MovementKind kinds[] = {MovementKind::StockIn, MovementKind::StockOut,
+                                         MovementKind::Scrap};
+    static const QByteArray flags[] = {DocumentNumbers::flag(kinds[0]).toLatin1(),
+                                       DocumentNumbers::flag(kinds[1]).toLatin1(),
+                                       DocumentNumbers::flag(kinds[2]).toLatin1()};
+    for (int i = 0; i < 3; ++i)
+        if (flag == flags[i])
+            return kinds[i];
+    return std::nullopt;
 }
 
 struct Accounts {
@@ -88,39 +97,30 @@ struct Accounts {
         return {received.quantity - issued.quantity - scrapped.quantity,
                 received.value - issued.value - scrapped.value};
     }
-    Sum* of(int kind) {
-        switch (kind) {
-        case 1:
+    Sum* of(std::optional<MovementKind> kind) {
+        if (!kind)
+            return nullptr;
+        switch (*kind) {
+        case MovementKind::StockIn:
             return &received;
-        case 2:
+        case MovementKind::StockOut:
             return &issued;
-        case 3:
+        case MovementKind::Scrap:
             return &scrapped;
         }
         return nullptr;
     }
 };
 
-QString kindWord(int kind) {
-    switch (kind) {
-    case 1:
-        return QStringLiteral("入库");
-    case 2:
-        return QStringLiteral("出库");
-    case 3:
-        return QStringLiteral("报损");
-    }
-    return {};
-}
-
-int kindColumn(int kind) {
-    return kind == 1 ? 6 : kind == 2 ? 9 : 12;
+// The first of the kind's three columns (quantity, price, value).
+int kindColumn(MovementKind kind) {
+    return kind == MovementKind::StockIn ? 6 : kind == MovementKind::StockOut ? 9 : 12;
 }
 
 // A line as read, with the balance after it.
 struct Line {
     QDate date;
-    int kind = 0;
+    std::optional<MovementKind> kind;
     QString number;
     QString supplier;
     QString operatorName;
@@ -158,7 +158,7 @@ public:
         case 1:
             return Format::dateText(line.date);
         case 2:
-            return kindWord(line.kind);
+            return line.kind ? DocumentNumbers::kindWord(*line.kind) : QString();
         case 3:
             return line.number;
         case 4:
@@ -174,8 +174,10 @@ public:
         case stockColumn + 2:
             return number(line.stock.value);
         }
-        const int first = kindColumn(line.kind);
-        if (line.kind == 0 || column < first || column > first + 2)
+        if (!line.kind)
+            return {};
+        const int first = kindColumn(*line.kind);
+        if (column < first || column > first + 2)
             return {};
         const double values[] = {line.quantity, line.price, line.quantity * line.price};
         return number(values[column - first]);
