@@ -4,6 +4,7 @@
 #include "core/app/data_directory.h"
 #include "core/app/database_location.h"
 #include "core/app/formats.h"
+#include "core/app/movement_keys.h"
 #include "core/app/movement_totals.h"
 #include "core/app/password_hash.h"
 #include "core/app/reagent_database.h"
@@ -35,6 +36,7 @@ PreparedDatabase openPreparedDatabase(const DataDirectory& directory,
         // moment still opens, and the next start adds what is missing.
         Schema::ensureIndexes(*db);
         MovementTotals::ensure(*db);
+        MovementKeys::ensure(*db);
         return {QString(), std::move(db)};
     }
     const TextCipher cipher(SecuritySettings::controlRecordKey(settings));
@@ -43,7 +45,8 @@ PreparedDatabase openPreparedDatabase(const DataDirectory& directory,
     seed.encipher = [&cipher](const QString& plain) {
         return cipher.encipher(plain);
     };
-    if (!Schema::createIfEmpty(*db, seed) || !MovementTotals::ensure(*db))
+    if (!Schema::createIfEmpty(*db, seed) || !MovementTotals::ensure(*db) ||
+        !MovementKeys::ensure(*db))
         return {failed + QLatin1Char('\n') + db->lastError(), nullptr};
     return {QString(), std::move(db)};
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/formats.h"
 #include "core/app/like_pattern.h"
+#include "core/app/movement_keys.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/app/rights.h"
@@ -71,9 +72,10 @@ QStringList texts(QSqlQuery&& q) {
     return result;
 }
 
-const QString movedReagentsSql =
-    QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '') FROM 试剂信息表 r"
-                   " WHERE EXISTS (SELECT 1 FROM 试剂变动 v WHERE v.试剂ID = r.试剂ID)");
+QString movedReagentsSql(ReagentDatabase& db) {
+    return QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '') FROM 试剂信息表 r WHERE ") +
+           MovementKeys::movedCondition(db, QStringLiteral("r"));
+}
 const QString reagentOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID");
 
 } // namespace
@@ -138,12 +140,12 @@ QList<Choice> manufacturers(ReagentDatabase& db) {
 }
 
 QList<Choice> movedReagents(ReagentDatabase& db) {
-    return choices(db.run(movedReagentsSql + reagentOrder));
+    return choices(db.run(movedReagentsSql(db) + reagentOrder));
 }
 
 QList<Choice> searchMovedReagents(ReagentDatabase& db, const QString& text, bool withRetired) {
     const QString retired = withRetired ? QString() : QStringLiteral(" AND r.停用 = '1'");
-    return choices(db.run(movedReagentsSql + retired + QStringLiteral(" AND ") +
+    return choices(db.run(movedReagentsSql(db) + retired + QStringLiteral(" AND ") +
                               LikePattern::condition(QStringLiteral("r.拼音代码")) + reagentOrder,
                           {LikePattern::contains(text)}));
 }
@@ -249,9 +251,7 @@ int listLimit(const QString& settingsText) {
 
 QStringList invoices(ReagentDatabase& db, int limit) {
     // '' and a missing invoice are one entry: both find lines without an invoice.
-    return choiceTexts(db,
-                       QStringLiteral("SELECT 发票号 FROM 试剂变动 WHERE 变动标志 = ?"
-                                      " GROUP BY 发票号 ORDER BY 发票号 DESC"),
+    return choiceTexts(db, MovementKeys::numbersSql(db, MovementKeys::Number::Invoice),
                        {stockInFlag}, limit);
 }
 

@@ -1,6 +1,7 @@
 #include "core/reports/reagent_ledger.h"
 
 #include "core/app/formats.h"
+#include "core/app/movement_keys.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/app/row_reader.h"
@@ -249,9 +250,9 @@ QString rootText(const QString& groupEntryText) {
 
 QList<TreeEntry> reagents(ReagentDatabase& db, const std::optional<QString>& group,
                           bool inUseFirst) {
-    QString sql = QStringLiteral(
-        "SELECT r.试剂ID, COALESCE(r.试剂名称, ''), COALESCE(r.停用, '') FROM 试剂信息表 r"
-        " WHERE EXISTS (SELECT 1 FROM 试剂变动 v WHERE v.试剂ID = r.试剂ID)");
+    QString sql = QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, ''), COALESCE(r.停用, '')"
+                                 " FROM 试剂信息表 r WHERE ") +
+                  MovementKeys::movedCondition(db, QStringLiteral("r"));
     QVariantList values;
     if (group) {
         sql += QStringLiteral(" AND COALESCE(r.组别, '') = ?");

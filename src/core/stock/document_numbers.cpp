@@ -2,6 +2,7 @@
 
 #include "core/app/formats.h"
 #include "core/app/like_pattern.h"
+#include "core/app/movement_keys.h"
 #include "core/app/reagent_database.h"
 #include "core/app/row_reader.h"
 
@@ -103,11 +104,9 @@ QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
 }
 
 QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit) {
-    // Grouped, the numbers come in the order of the (flag, number) index, without a sort. The
-    // empty entry is put last by choiceTexts: NULLS LAST would make PostgreSQL sort them all.
-    return choiceTexts(db,
-                       QStringLiteral("SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ?"
-                                      " GROUP BY 单号 ORDER BY 单号 DESC"),
+    // The empty entry is put last by choiceTexts: NULLS LAST would make PostgreSQL sort
+    // them all.
+    return choiceTexts(db, MovementKeys::numbersSql(db, MovementKeys::Number::Document),
                        {flag(kind)}, limit);
 }
 
