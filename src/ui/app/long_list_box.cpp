@@ -1,5 +1,6 @@
 #include "ui/app/long_list_box.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
@@ -26,13 +27,92 @@ public:
     }
 };
 
+// The entries of a long drop-down. addItem, insertItem and clear work on it as on the box's
+// own model, an entry at a time; setEntries replaces them all at once.
+class EntryModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const QStringList& texts() const { return texts_; }
+
+    void replace(QStringList texts, QList<qint64> ids) {
+        beginResetModel();
+        texts_ = std::move(texts);
+        data_.clear();
+        if (!ids.isEmpty()) {
+            data_.reserve(texts_.size());
+            for (const qint64 id : ids)
+                data_.append(id);
+            data_.resize(texts_.size());
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(texts_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= texts_.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return texts_[index.row()];
+        if (role == Qt::UserRole && index.row() < data_.size())
+            return data_[index.row()];
+        return {};
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || index.row() >= texts_.size())
+            return false;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            texts_[index.row()] = value.toString();
+        } else if (role == Qt::UserRole) {
+            if (data_.size() < texts_.size())
+                data_.resize(texts_.size());
+            data_[index.row()] = value;
+        } else {
+            return false;
+        }
+        emit dataChanged(index, index, {role});
+        return true;
+    }
+
+    bool insertRows(int row, int count, const QModelIndex& parent) override {
+        if (parent.isValid() || row < 0 || row > texts_.size() || count < 1)
+            return false;
+        beginInsertRows(parent, row, row + count - 1);
+        texts_.insert(row, count, QString());
+        if (!data_.isEmpty())
+            data_.insert(row, count, QVariant());
+        endInsertRows();
+        return true;
+    }
+
+    bool removeRows(int row, int count, const QModelIndex& parent) override {
+        if (parent.isValid() || row < 0 || count < 1 || row + count > texts_.size())
+            return false;
+        beginRemoveRows(parent, row, row + count - 1);
+        texts_.remove(row, count);
+        if (!data_.isEmpty())
+            data_.remove(row, count);
+        endRemoveRows();
+        return true;
+    }
+
+private:
+    QStringList texts_;
+    QList<QVariant> data_; // empty while no entry has data
+};
+
 // Keeps the list as wide as its widest entries, so long reagent names show whole. Measured
 // once after the entries change, and only the few that look widest: a Chinese character is
 // about as wide as two Latin ones.
 class ListWidth : public QObject {
 public:
-    explicit ListWidth(QComboBox* box) : QObject(box), box_(box) {
-        const QAbstractItemModel* model = box->model();
+    ListWidth(QComboBox* box, const EntryModel* entries)
+        : QObject(box), box_(box), entries_(entries) {
+        const QAbstractItemModel* model = entries;
         const auto changed = [this] {
             schedule();
         };
@@ -63,11 +143,9 @@ private:
     void fit() {
         scheduled_ = false;
         QList<std::pair<int, QString>> entries;
-        entries.reserve(box_->count());
-        for (int i = 0; i < box_->count(); ++i) {
-            QString text = box_->itemText(i);
-            entries.append({weight(text), std::move(text)});
-        }
+        entries.reserve(entries_->texts().size());
+        for (const QString& text : entries_->texts())
+            entries.append({weight(text), text});
         const qsizetype top = std::min<qsizetype>(measured, entries.size());
         std::partial_sort(entries.begin(), entries.begin() + top, entries.end(),
                           [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -85,6 +163,7 @@ private:
     }
 
     QComboBox* box_;
+    const EntryModel* entries_;
     bool scheduled_ = false;
 };
 
@@ -101,6 +180,8 @@ void prepare(QComboBox* box) {
     if (!style)
         style = new ListDropDownStyle;
     box->setStyle(style);
+    auto* entries = new EntryModel(box);
+    box->setModel(entries);
     QAbstractItemView* list = box->view();
     // The menu form turned the scroll bar off when the box was made.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -110,7 +191,14 @@ void prepare(QComboBox* box) {
     // stock-out page's 20,000 receipt numbers. The layouts give these boxes their width.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(boxLetters);
-    new ListWidth(box);
+    new ListWidth(box, entries);
+}
+
+void setEntries(QComboBox* box, QStringList texts, QList<qint64> ids) {
+    auto* entries = dynamic_cast<EntryModel*>(box->model());
+    Q_ASSERT(entries); // prepared
+    entries->replace(std::move(texts), std::move(ids));
+    box->setCurrentIndex(-1);
 }
 
 } // namespace LongListBox

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
+
 class QComboBox;
 
 // A drop-down that may hold thousands of entries, such as every document number of ten years.
@@ -8,9 +11,15 @@ class QComboBox;
 // numbers, on every click. Prepared, the box opens a list below itself, a few entries high
 // with a scroll bar, and its entries share one height, so opening it reads only what it shows.
 // The list is as wide as its widest entries, measured once when they change.
+// Its entries are texts in one list, not an item object each: replacing 28,000 numbers frees
+// and makes two lists instead of 56,000 objects.
 namespace LongListBox {
 
-// After the box has its model: the list's width follows that model's entries.
+// Gives the box its entry list; the list's width follows its entries.
 void prepare(QComboBox* box);
+
+// Replaces a prepared box's entries: the texts, and the ids as their data (Qt::UserRole)
+// when given, one for each text. The current entry becomes none (-1).
+void setEntries(QComboBox* box, QStringList texts, QList<qint64> ids = {});
 
 } // namespace LongListBox

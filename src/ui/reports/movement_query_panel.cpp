@@ -82,10 +82,15 @@ QComboBox* comboBox(const QString& name, QWidget* parent) {
 void fillChoices(QComboBox* box, const QList<Choice>& choices) {
     const QVariant kept = box->currentIndex() > 0 ? box->currentData() : QVariant();
     const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItem(QString());
-    for (const Choice& c : choices)
-        box->addItem(c.text, c.id);
+    QStringList texts{QString()};
+    QList<qint64> ids{0};
+    texts.reserve(choices.size() + 1);
+    ids.reserve(choices.size() + 1);
+    for (const Choice& c : choices) {
+        texts.append(c.text);
+        ids.append(c.id);
+    }
+    LongListBox::setEntries(box, std::move(texts), std::move(ids));
     box->setCurrentIndex(kept.isValid() ? std::max(0, box->findData(kept)) : 0);
 }
 
@@ -289,26 +294,25 @@ void MovementQueryPanel::prepareVariant() {
     numberLabel_->setText(DocumentNumbers::kindWord(kind) + QStringLiteral("号查询："));
     {
         const QSignalBlocker blocker(numbers_);
-        numbers_->clear();
-        numbers_->addItems(DocumentNumbers::recorded(
-            db_, kind, MovementQuery::listLimit(app_.settings.read(numberSection, countKey))));
-        numbers_->setCurrentIndex(-1);
+        LongListBox::setEntries(
+            numbers_,
+            DocumentNumbers::recorded(
+                db_, kind, MovementQuery::listLimit(app_.settings.read(numberSection, countKey))));
     }
     const bool shown = kind != MovementKind::StockOut;
     invoiceLabel_->setVisible(shown);
     invoices_->setVisible(shown);
     const QSignalBlocker blocker(invoices_);
-    invoices_->clear();
     if (kind == MovementKind::StockIn) {
         invoiceLabel_->setText(QStringLiteral("发票号查询："));
-        invoices_->addItems(MovementQuery::invoices(
-            db_, MovementQuery::listLimit(app_.settings.read(invoiceSection, countKey))));
-        invoices_->setCurrentIndex(-1);
+        LongListBox::setEntries(
+            invoices_, MovementQuery::invoices(db_, MovementQuery::listLimit(app_.settings.read(
+                                                        invoiceSection, countKey))));
     } else if (kind == MovementKind::Scrap) {
         invoiceLabel_->setText(QStringLiteral("按报损原因"));
-        invoices_->addItem(QString());
-        invoices_->addItems(MovementQuery::reasons(db_));
-        invoices_->setCurrentIndex(-1);
+        LongListBox::setEntries(invoices_, QStringList{QString()} + MovementQuery::reasons(db_));
+    } else {
+        LongListBox::setEntries(invoices_, {});
     }
 }
 

@@ -116,8 +116,7 @@ void StockOutPage::modeChosen(int mode) {
 void StockOutPage::fillReceipts() {
     const QString kept = receipts_->currentIndex() >= 0 ? receipts_->currentText() : QString();
     const QSignalBlocker blocker(receipts_);
-    receipts_->clear();
-    receipts_->addItems(DocumentNumbers::recorded(db_, MovementKind::StockIn));
+    LongListBox::setEntries(receipts_, DocumentNumbers::recorded(db_, MovementKind::StockIn));
     receipts_->setCurrentIndex(kept.isEmpty() ? -1 : receipts_->findText(kept));
 }
 

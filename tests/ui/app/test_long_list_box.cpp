@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,19 +15,19 @@ private slots:
     void openingReadsOnlyTheEntriesShown();
     void aClickedEntryBecomesTheChoice();
     void listIsAsWideAsItsWidestEntry();
+    void entriesAddedOneByOneKeepTheirData();
 };
 
 namespace {
 
-// Counts the entry texts read, which the menu form of a drop-down reads for every entry.
-class CountingModel : public QStringListModel {
+// Counts the entries measured, which the menu form of a drop-down does for every entry.
+class CountingDelegate : public QStyledItemDelegate {
 public:
-    using QStringListModel::QStringListModel;
-    mutable int textsRead = 0;
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::DisplayRole)
-            ++textsRead;
-        return QStringListModel::data(index, role);
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable int measured = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
     }
 };
 
@@ -42,15 +42,15 @@ QStringList documentNumbers(int count) {
 struct NumberBox {
     QWidget window;
     QComboBox* box = new QComboBox(&window);
-    CountingModel model{documentNumbers(20000)};
+    CountingDelegate* delegate = new CountingDelegate(box);
 
     NumberBox() {
         // A box as its window sets it up, before it is prepared.
-        box->setModel(&model);
         box->setMinimumContentsLength(8);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         LongListBox::prepare(box);
-        box->setCurrentIndex(-1);
+        box->view()->setItemDelegate(delegate);
+        LongListBox::setEntries(box, documentNumbers(20000));
         (new QVBoxLayout(&window))->addWidget(box);
         window.resize(300, 80);
         window.show();
@@ -62,10 +62,11 @@ struct NumberBox {
 
 void LongListBoxTest::openingReadsOnlyTheEntriesShown() {
     NumberBox f;
-    f.model.textsRead = 0;
+    QCOMPARE(f.box->currentIndex(), -1);
+    f.delegate->measured = 0;
     f.box->showPopup();
     QTRY_VERIFY(f.box->view()->isVisible());
-    QVERIFY2(f.model.textsRead < 1000, qPrintable(QString::number(f.model.textsRead)));
+    QVERIFY2(f.delegate->measured < 1000, qPrintable(QString::number(f.delegate->measured)));
     QVERIFY(f.box->view()->verticalScrollBar()->isVisible());
     // The list opens below the box, not over the screen.
     QVERIFY(f.box->view()->window()->geometry().top() >=
@@ -78,7 +79,7 @@ void LongListBoxTest::aClickedEntryBecomesTheChoice() {
     f.box->showPopup();
     QAbstractItemView* list = f.box->view();
     QTRY_VERIFY(list->isVisible());
-    const QRect third = list->visualRect(f.model.index(2));
+    const QRect third = list->visualRect(f.box->model()->index(2, 0));
     QVERIFY(list->viewport()->rect().contains(third.center()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
     QTRY_VERIFY(!list->isVisible());
@@ -91,7 +92,7 @@ void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
     const QString longName = QStringLiteral("25-羟基维生素D测定试剂盒(磁微粒化学发光法)");
     QStringList entries = documentNumbers(5000);
     entries.insert(2500, longName);
-    f.model.setStringList(entries);
+    LongListBox::setEntries(f.box, entries);
     QAbstractItemView* list = f.box->view();
     const int needed = list->fontMetrics().horizontalAdvance(longName);
     QTRY_VERIFY(list->window()->minimumWidth() > needed);
@@ -102,11 +103,35 @@ void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
     f.box->hidePopup();
 
     // Short entries again: the list is as wide as the box.
-    f.model.setStringList(documentNumbers(10));
+    LongListBox::setEntries(f.box, documentNumbers(10));
     QTRY_VERIFY(list->window()->minimumWidth() < f.box->width());
     f.box->showPopup();
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->window()->width(), f.box->width());
+}
+
+// What a window does with any drop-down works on a prepared one too: entries added, given data
+// and cleared one at a time, beside the whole list replaced.
+void LongListBoxTest::entriesAddedOneByOneKeepTheirData() {
+    QComboBox box;
+    LongListBox::prepare(&box);
+    LongListBox::setEntries(&box, {QString(), QStringLiteral("甲"), QStringLiteral("乙")},
+                            {0, 11, 12});
+    QCOMPARE(box.findData(qint64(12)), 2);
+    box.addItem(QStringLiteral("丙"), qint64(13));
+    box.insertItem(0, QStringLiteral("首"));
+    QCOMPARE(box.count(), 5);
+    QCOMPARE(box.itemText(4), QStringLiteral("丙"));
+    QCOMPARE(box.itemData(4).toLongLong(), 13);
+    QCOMPARE(box.itemData(3).toLongLong(), 12);
+    QVERIFY(!box.itemData(0).isValid());
+    box.clear();
+    QCOMPARE(box.count(), 0);
+    box.addItem(QStringLiteral("丁"));
+    QCOMPARE(box.currentText(), QStringLiteral("丁"));
+    LongListBox::setEntries(&box, {QStringLiteral("戊")});
+    QCOMPARE(box.currentIndex(), -1);
+    QVERIFY(!box.itemData(0).isValid());
 }
 
 QTEST_MAIN(LongListBoxTest)
