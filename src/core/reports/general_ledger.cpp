@@ -1,6 +1,7 @@
 #include "core/reports/general_ledger.h"
 
 #include "core/app/formats.h"
+#include "core/app/movement_totals.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/masterdata/base_lists.h"
@@ -38,12 +39,21 @@ const QString periodSql = QStringLiteral(
 const QString periodOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID");
 
 // Stock-out and scrap values of a date range per day, department and kind: small enough
-// (days × departments × 2) to arrange into months and departments here.
-const QString yearSql = QStringLiteral(
-    "SELECT 登记日期, COALESCE(认领部门, ''), 变动标志, SUM(数量 * 单价) FROM 试剂变动"
-    " WHERE 变动标志 IN ('2', '3') AND 登记日期 >= ? AND 登记日期 < ?"
-    " GROUP BY 登记日期, COALESCE(认领部门, ''), 变动标志"
-    " ORDER BY 登记日期, 2, 变动标志");
+// (days × departments × 2) to arrange into months and departments here. They are kept per
+// day and department, and summed from the lines only where those totals could not be made.
+QString yearSql(ReagentDatabase& db) {
+    if (MovementTotals::byDepartmentAvailable(db))
+        return QStringLiteral(
+            "SELECT 登记日期, 认领部门, 变动标志, CASE WHEN 值行数 > 0 THEN 金额 END"
+            " FROM 试剂变动部门日汇总"
+            " WHERE 变动标志 IN ('2', '3') AND 登记日期 >= ? AND 登记日期 < ?"
+            " ORDER BY 登记日期, 认领部门, 变动标志");
+    return QStringLiteral(
+        "SELECT 登记日期, COALESCE(认领部门, ''), 变动标志, SUM(数量 * 单价) FROM 试剂变动"
+        " WHERE 变动标志 IN ('2', '3') AND 登记日期 >= ? AND 登记日期 < ?"
+        " GROUP BY 登记日期, COALESCE(认领部门, ''), 变动标志"
+        " ORDER BY 登记日期, 2, 变动标志");
+}
 
 // The named departments of stock-out and scrap lines, one index seek each (an index on
 // department and kind), instead of grouping every line ever recorded. The kind is compared
@@ -114,7 +124,7 @@ struct YearValues {
 YearValues yearValues(ReagentDatabase& db, int year) {
     YearValues result;
     const QDate first(year, 1, 1);
-    QSqlQuery q = db.run(yearSql, {Format::sqlDate(first), Format::sqlDate(first.addYears(1))});
+    QSqlQuery q = db.run(yearSql(db), {Format::sqlDate(first), Format::sqlDate(first.addYears(1))});
     while (q.next()) {
         if (q.value(3).isNull())
             continue;

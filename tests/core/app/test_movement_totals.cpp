@@ -34,6 +34,22 @@ QString fromLines(ReagentDatabase& db) {
                                       " GROUP BY 变动标志, 登记日期 ORDER BY 变动标志, 登记日期"));
 }
 
+// The totals per department and day, the department put before the kind, and the same from
+// the lines.
+QString departmentTotals(ReagentDatabase& db) {
+    return dayRows(db, QStringLiteral("SELECT 认领部门 || 变动标志, 登记日期, 金额, 值行数, 行数"
+                                      " FROM 试剂变动部门日汇总 WHERE 行数 > 0"
+                                      " ORDER BY 认领部门, 变动标志, 登记日期"));
+}
+
+QString departmentsFromLines(ReagentDatabase& db) {
+    return dayRows(db, QStringLiteral("SELECT COALESCE(认领部门, '') || 变动标志, 登记日期,"
+                                      " COALESCE(SUM(数量 * 单价), 0), COUNT(数量 * 单价),"
+                                      " COUNT(*) FROM 试剂变动"
+                                      " GROUP BY COALESCE(认领部门, ''), 变动标志, 登记日期"
+                                      " ORDER BY COALESCE(认领部门, ''), 变动标志, 登记日期"));
+}
+
 } // namespace
 
 class TestMovementTotals : public QObject {
@@ -42,6 +58,7 @@ class TestMovementTotals : public QObject {
 private slots:
     void followEveryWriteOfTheLines();
     void aRolledBackLineLeavesNoTotal();
+    void existingLinesAreCountedWhenTheTableIsMade_data();
     void existingLinesAreCountedWhenTheTableIsMade();
 };
 
@@ -56,10 +73,15 @@ void TestMovementTotals::followEveryWriteOfTheLines() {
     const qint64 first = StockFixture::addLine(db, line);
     line.flag = QStringLiteral("2");
     line.quantity = 0.3;
+    line.department = QStringLiteral("生化室");
     const qint64 issue = StockFixture::addLine(db, line);
     line.date = QDate(2015, 6, 2);
     StockFixture::addLine(db, line);
     QCOMPARE(totals(db), fromLines(db));
+    QCOMPARE(departmentTotals(db), departmentsFromLines(db));
+    QCOMPARE(departmentTotals(db), QStringLiteral("1|2015-06-01|25.0000|1|1,"
+                                                  "生化室2|2015-06-01|0.7500|1|1,"
+                                                  "生化室2|2015-06-02|0.7500|1|1"));
     QCOMPARE(totals(db), QStringLiteral("1|2015-06-01|25.0000|1|1,2|2015-06-01|0.7500|1|1,"
                                         "2|2015-06-02|0.7500|1|1"));
 
@@ -69,11 +91,15 @@ void TestMovementTotals::followEveryWriteOfTheLines() {
     QVERIFY(db.execute(QStringLiteral("UPDATE 试剂变动 SET 登记日期 = ? WHERE 变动ID = ?"),
                        {QDate(2015, 6, 2), issue}));
     QCOMPARE(totals(db), fromLines(db));
+    QVERIFY(db.execute(QStringLiteral("UPDATE 试剂变动 SET 认领部门 = NULL WHERE 变动ID = ?"),
+                       {issue}));
+    QCOMPARE(departmentTotals(db), departmentsFromLines(db));
     QVERIFY(db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动标志 = '2'")));
     QVERIFY(
         db.execute(QStringLiteral("UPDATE 试剂变动 SET 变动标志 = '3' WHERE 变动ID = ?"), {first}));
     QCOMPARE(totals(db), QStringLiteral("3|2015-06-01|12.0000|1|1"));
     QCOMPARE(totals(db), fromLines(db));
+    QCOMPARE(departmentTotals(db), departmentsFromLines(db));
 }
 
 void TestMovementTotals::aRolledBackLineLeavesNoTotal() {
@@ -87,32 +113,54 @@ void TestMovementTotals::aRolledBackLineLeavesNoTotal() {
     QCOMPARE(totals(data.db()), QString());
 }
 
+void TestMovementTotals::existingLinesAreCountedWhenTheTableIsMade_data() {
+    QTest::addColumn<bool>("withDayTotals");
+    QTest::newRow("no totals") << false;
+    QTest::newRow("day totals only") << true;
+}
+
 void TestMovementTotals::existingLinesAreCountedWhenTheTableIsMade() {
+    QFETCH(bool, withDayTotals);
     TestData data;
     ReagentDatabase& db = data.db();
-    // A database of an earlier version: lines, but no totals and no triggers.
-    QVERIFY(db.execute(data.onPostgreSql()
-                           ? QStringLiteral("DROP TRIGGER 试剂变动_汇总 ON 试剂变动")
-                           : QStringLiteral("DROP TRIGGER 试剂变动_汇总_新增")));
-    if (db.isSqlite()) {
-        QVERIFY(db.execute(QStringLiteral("DROP TRIGGER 试剂变动_汇总_删除")));
-        QVERIFY(db.execute(QStringLiteral("DROP TRIGGER 试剂变动_汇总_修改")));
+    // A database of an earlier version: lines, but not every table of totals and its triggers.
+    QStringList names{QStringLiteral("试剂变动部门日汇总_维护")};
+    if (!withDayTotals)
+        names << QStringLiteral("试剂变动_汇总");
+    for (const QString& name : names) {
+        if (data.onPostgreSql()) {
+            QVERIFY(db.execute(QStringLiteral("DROP TRIGGER %1 ON 试剂变动").arg(name)));
+        } else {
+            for (const char* suffix : {"_新增", "_删除", "_修改"})
+                QVERIFY(
+                    db.execute(QStringLiteral("DROP TRIGGER ") + name + QString::fromUtf8(suffix)));
+        }
     }
-    QVERIFY(db.execute(QStringLiteral("DROP TABLE 试剂变动日汇总")));
+    QVERIFY(db.execute(QStringLiteral("DROP TABLE 试剂变动部门日汇总")));
+    if (!withDayTotals)
+        QVERIFY(db.execute(QStringLiteral("DROP TABLE 试剂变动日汇总")));
     StockFixture::Line line;
     line.date = QDate(2015, 6, 1);
+    line.department = QStringLiteral("生化室");
     StockFixture::addLine(db, line);
     line.date = QDate();
     line.price = 0;
+    line.department.clear();
     StockFixture::addLine(db, line);
-    QVERIFY(!MovementTotals::available(db));
+    QCOMPARE(MovementTotals::available(db), withDayTotals);
+    QVERIFY(!MovementTotals::byDepartmentAvailable(db));
 
     QVERIFY(MovementTotals::ensure(db));
     QVERIFY(MovementTotals::available(db));
+    QVERIFY(MovementTotals::byDepartmentAvailable(db));
     QCOMPARE(totals(db), QStringLiteral("1|0001-01-01|0.0000|1|1,1|2015-06-01|1.0000|1|1"));
+    QCOMPARE(departmentTotals(db),
+             QStringLiteral("1|0001-01-01|0.0000|1|1,生化室1|2015-06-01|1.0000|1|1"));
     line.date = QDate(2015, 6, 1);
     StockFixture::addLine(db, line);
     QCOMPARE(totals(db), QStringLiteral("1|0001-01-01|0.0000|1|1,1|2015-06-01|1.0000|2|2"));
+    QCOMPARE(departmentTotals(db), QStringLiteral("1|0001-01-01|0.0000|1|1,1|2015-06-01|0.0000|1|1,"
+                                                  "生化室1|2015-06-01|1.0000|1|1"));
 }
 
 QTEST_GUILESS_MAIN(TestMovementTotals)

@@ -179,6 +179,11 @@ void GeneralLedgerTest::summaries() {
     QCOMPARE(t.rows->row(row).join(u'|'), cells);
     const int rows[] = {13, 5, 49}; // twelve months, four departments, both, each with its total
     QCOMPARE(t.rows->rowCount(), rows[kind]);
+
+    // The same from the lines, where the totals per department could not be made.
+    QVERIFY(data.db().execute(QStringLiteral("DROP TABLE 试剂变动部门日汇总")));
+    QCOMPARE(GeneralLedger::yearlySummary(data.db(), year, Summary(kind)).rows->row(row).join(u'|'),
+             cells);
 }
 
 void GeneralLedgerTest::summaryShapes() {
