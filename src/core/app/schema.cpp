@@ -77,8 +77,12 @@ const char* const indexStatements[] = {
     // The number lists of each kind (document boxes, the batch receipt box, query modes).
     "CREATE INDEX IF NOT EXISTS 试剂变动_标志单号 ON 试剂变动 (变动标志, 单号)",
     // With the quantity, a reagent's movement rate over a period is read from the index alone
-    // (purchase suggestions); it replaces the index without it.
-    "CREATE INDEX IF NOT EXISTS 试剂变动_试剂日期数量 ON 试剂变动 (试剂ID, 登记日期, 数量)",
+    // (purchase suggestions); with the price and kind too, so are the quantities and values
+    // before a reagent ledger's first day, tens of thousands of lines for a busy reagent. It
+    // replaces the indexes with fewer of these columns.
+    "CREATE INDEX IF NOT EXISTS 试剂变动_试剂日期数量单价 ON 试剂变动"
+    " (试剂ID, 登记日期, 数量, 单价, 变动标志)",
+    "DROP INDEX IF EXISTS 试剂变动_试剂日期数量",
     "DROP INDEX IF EXISTS 试剂变动_试剂日期",
     "CREATE INDEX IF NOT EXISTS 试剂变动_入库ID ON 试剂变动 (入库ID)",
     // The departments that ever received or scrapped anything, a seek each.
