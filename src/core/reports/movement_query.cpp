@@ -53,10 +53,12 @@ Result read(ReagentDatabase& db, const QString& sql, const QVariantList& values)
     return result;
 }
 
-QList<Choice> choices(QSqlQuery&& q) {
+// Key and name of each row; thousands of reagents, read without a QVariant per cell.
+QList<Choice> choices(ReagentDatabase& db, const QString& sql, const QVariantList& values = {}) {
     QList<Choice> result;
-    while (q.next())
-        result.append({q.value(0).toLongLong(), q.value(1).toString()});
+    RowReader row(db, sql, values);
+    while (row.next())
+        result.append({row.integer(0), row.string(1)});
     return result;
 }
 
@@ -130,24 +132,25 @@ QString rightWording(MovementKind kind) {
 }
 
 QList<Choice> suppliers(ReagentDatabase& db) {
-    return choices(db.run(QStringLiteral("SELECT 供应商ID, COALESCE(名称, '') FROM 供应商"
-                                         " ORDER BY 拼音代码, 名称, 供应商ID")));
+    return choices(db, QStringLiteral("SELECT 供应商ID, COALESCE(名称, '') FROM 供应商"
+                                      " ORDER BY 拼音代码, 名称, 供应商ID"));
 }
 
 QList<Choice> manufacturers(ReagentDatabase& db) {
-    return choices(db.run(QStringLiteral("SELECT 厂商ID, COALESCE(名称, '') FROM 厂商"
-                                         " ORDER BY 拼音代码, 名称, 厂商ID")));
+    return choices(db, QStringLiteral("SELECT 厂商ID, COALESCE(名称, '') FROM 厂商"
+                                      " ORDER BY 拼音代码, 名称, 厂商ID"));
 }
 
 QList<Choice> movedReagents(ReagentDatabase& db) {
-    return choices(db.run(movedReagentsSql(db) + reagentOrder));
+    return choices(db, movedReagentsSql(db) + reagentOrder);
 }
 
 QList<Choice> searchMovedReagents(ReagentDatabase& db, const QString& text, bool withRetired) {
     const QString retired = withRetired ? QString() : QStringLiteral(" AND r.停用 = '1'");
-    return choices(db.run(movedReagentsSql(db) + retired + QStringLiteral(" AND ") +
-                              LikePattern::condition(QStringLiteral("r.拼音代码")) + reagentOrder,
-                          {LikePattern::contains(text)}));
+    return choices(db,
+                   movedReagentsSql(db) + retired + QStringLiteral(" AND ") +
+                       LikePattern::condition(QStringLiteral("r.拼音代码")) + reagentOrder,
+                   {LikePattern::contains(text)});
 }
 
 QStringList groups(ReagentDatabase& db) {

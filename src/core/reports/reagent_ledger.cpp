@@ -265,12 +265,12 @@ QList<TreeEntry> reagents(ReagentDatabase& db, const std::optional<QString>& gro
         sql += QStringLiteral("COALESCE(r.停用, '') DESC, ");
     sql += QStringLiteral("r.拼音代码 DESC, r.试剂名称 DESC, r.试剂ID DESC");
     QList<TreeEntry> result;
-    QSqlQuery q = db.run(sql, values);
-    while (q.next()) {
-        QString text = q.value(1).toString();
-        if (q.value(2).toString() != QLatin1String("1"))
+    RowReader row(db, sql, values);
+    while (row.next()) {
+        QString text = row.string(1);
+        if (row.text(2) != "1")
             text += QStringLiteral("(已停用)");
-        result.append({q.value(0).toLongLong(), text});
+        result.append({row.integer(0), text});
     }
     return result;
 }
