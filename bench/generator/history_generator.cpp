@@ -1,6 +1,8 @@
 #include "generator/history_generator.h"
 
 #include "core/app/formats.h"
+#include "core/app/movement_keys.h"
+#include "core/app/movement_totals.h"
 #include "core/app/password_hash.h"
 #include "core/app/reagent_database.h"
 #include "core/app/schema.h"
@@ -942,6 +944,13 @@ bool fill(ReagentDatabase& db, const Options& options, Summary* summary, QString
         db.execute(QStringLiteral("PRAGMA synchronous=OFF"));
         db.execute(QStringLiteral("PRAGMA cache_size=-400000"));
     }
+    // The kept totals and keys are made from the lines afterwards, at once, as for a database
+    // of an earlier version; keeping them line by line would slow the load as it goes.
+    if (!MovementTotals::drop(db) || !MovementKeys::drop(db)) {
+        if (error)
+            *error = QStringLiteral("dropping the kept totals: ") + db.lastError();
+        return false;
+    }
     bool ok = false;
     QString reason;
     {
@@ -955,6 +964,10 @@ bool fill(ReagentDatabase& db, const Options& options, Summary* summary, QString
             reason = QStringLiteral("commit: ") + db.lastError();
         else
             ok = true;
+    }
+    if (ok && (!MovementTotals::ensure(db) || !MovementKeys::ensure(db))) {
+        reason = QStringLiteral("making the kept totals: ") + db.lastError();
+        ok = false;
     }
     if (sqlite) {
         db.execute(QStringLiteral("PRAGMA synchronous=FULL"));

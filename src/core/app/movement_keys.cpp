@@ -23,10 +23,14 @@ struct KeptTable {
     QString name;
     QList<Key> keys;
     QString watched; // the line's columns whose change moves the line to another key
+    // The lines counted, when not all are; %1 is the line's row as above. Only the receipts'
+    // invoices are kept: every stock-out and scrap line has none, and counting them all
+    // under one key would make every such write update the same row.
+    QString counted;
 };
 
 const QString documentsTable = QStringLiteral("试剂变动单号汇总");
-const QString invoicesTable = QStringLiteral("试剂变动发票号汇总");
+const QString invoicesTable = QStringLiteral("试剂入库发票号汇总");
 // Made last: its presence means the three were made (one transaction).
 const QString reagentsTable = QStringLiteral("试剂变动试剂汇总");
 
@@ -37,10 +41,10 @@ const QList<KeptTable>& keptTables() {
           {QStringLiteral("单号"), QStringLiteral("TEXT"), QStringLiteral("COALESCE(%1单号, '')")}},
          QStringLiteral("变动标志, 单号")},
         {invoicesTable,
-         {{QStringLiteral("变动标志"), QStringLiteral("TEXT"), QStringLiteral("%1变动标志")},
-          {QStringLiteral("发票号"), QStringLiteral("TEXT"),
+         {{QStringLiteral("发票号"), QStringLiteral("TEXT"),
            QStringLiteral("COALESCE(%1发票号, '')")}},
-         QStringLiteral("变动标志, 发票号")},
+         QStringLiteral("变动标志, 发票号"),
+         QStringLiteral("%1变动标志 = '1'")},
         {reagentsTable,
          {{QStringLiteral("试剂ID"), QStringLiteral("INTEGER"),
            QStringLiteral("COALESCE(%1试剂ID, 0)")}},
@@ -75,24 +79,33 @@ QString fill(const KeptTable& t) {
     QStringList positions;
     for (int i = 1; i <= t.keys.size(); ++i)
         positions << QString::number(i);
+    const QString where =
+        t.counted.isEmpty() ? QString() : QStringLiteral(" WHERE ") + t.counted.arg(QString());
     return QStringLiteral("INSERT INTO ") + t.name + QStringLiteral(" (") + columns(t) +
            QStringLiteral(", 行数) SELECT ") + values(t, QString()) +
-           QStringLiteral(", COUNT(*) FROM 试剂变动 GROUP BY ") +
+           QStringLiteral(", COUNT(*) FROM 试剂变动") + where + QStringLiteral(" GROUP BY ") +
            positions.join(QStringLiteral(", "));
 }
 
+// An upsert's SELECT carries a WHERE clause, which SQLite needs to read it as one.
 QString add(const KeptTable& t) {
+    const QString row = QStringLiteral("NEW.");
+    const QString where = QStringLiteral(" WHERE ") +
+                          (t.counted.isEmpty() ? QStringLiteral("1 = 1") : t.counted.arg(row));
     return QStringLiteral("INSERT INTO ") + t.name + QStringLiteral(" (") + columns(t) +
-           QStringLiteral(", 行数) VALUES (") + values(t, QStringLiteral("NEW.")) +
-           QStringLiteral(", 1) ON CONFLICT (") + columns(t) +
+           QStringLiteral(", 行数) SELECT ") + values(t, row) + QStringLiteral(", 1") + where +
+           QStringLiteral(" ON CONFLICT (") + columns(t) +
            QStringLiteral(") DO UPDATE SET 行数 = ") + t.name + QStringLiteral(".行数 + 1;");
 }
 
 // A key whose last line went is removed, so a list never offers a number nothing has.
 QString subtract(const KeptTable& t) {
+    const QString row = QStringLiteral("OLD.");
     QStringList matches;
     for (const Key& key : t.keys)
-        matches << key.column + QStringLiteral(" = ") + key.value.arg(QStringLiteral("OLD."));
+        matches << key.column + QStringLiteral(" = ") + key.value.arg(row);
+    if (!t.counted.isEmpty())
+        matches << t.counted.arg(row);
     const QString where = QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" AND "));
     return QStringLiteral("UPDATE ") + t.name + QStringLiteral(" SET 行数 = 行数 - 1") + where +
            QStringLiteral("; DELETE FROM ") + t.name + where + QStringLiteral(" AND 行数 <= 0;");
@@ -126,7 +139,28 @@ QStringList postgreSqlTriggers(const KeptTable& t) {
     };
 }
 
+QStringList dropStatements(const KeptTable& t, bool sqlite) {
+    if (sqlite)
+        return {QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name + QStringLiteral("_新增"),
+                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name + QStringLiteral("_删除"),
+                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name + QStringLiteral("_修改"),
+                QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
+    const QString function = t.name + QStringLiteral("_维护");
+    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + function + QStringLiteral(" ON 试剂变动"),
+            QStringLiteral("DROP FUNCTION IF EXISTS ") + function + QStringLiteral("()"),
+            QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
+}
+
 } // namespace
+
+bool drop(ReagentDatabase& db) {
+    Transaction t(db);
+    for (const KeptTable& table : keptTables())
+        for (const QString& sql : dropStatements(table, db.isSqlite()))
+            if (!db.execute(sql))
+                return false;
+    return t.commit();
+}
 
 bool available(ReagentDatabase& db) {
     return db.hasTable(reagentsTable);
@@ -149,17 +183,21 @@ bool ensure(ReagentDatabase& db) {
     return t.commit();
 }
 
-QString numbersSql(ReagentDatabase& db, Number number) {
-    const QString column =
-        number == Number::Document ? QStringLiteral("单号") : QStringLiteral("发票号");
+// Grouped, the lines' numbers come in the order of the (flag, number) index, without a sort.
+QString documentNumbersSql(ReagentDatabase& db) {
     if (available(db))
-        return QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") +
-               (number == Number::Document ? documentsTable : invoicesTable) +
-               QStringLiteral(" WHERE 变动标志 = ? ORDER BY ") + column + QStringLiteral(" DESC");
-    // Grouped, the numbers come in the order of the (flag, number) index, without a sort.
-    return QStringLiteral("SELECT ") + column +
-           QStringLiteral(" FROM 试剂变动 WHERE 变动标志 = ? GROUP BY ") + column +
-           QStringLiteral(" ORDER BY ") + column + QStringLiteral(" DESC");
+        return QStringLiteral("SELECT 单号 FROM ") + documentsTable +
+               QStringLiteral(" WHERE 变动标志 = ? ORDER BY 单号 DESC");
+    return QStringLiteral(
+        "SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ? GROUP BY 单号 ORDER BY 单号 DESC");
+}
+
+QString receiptInvoicesSql(ReagentDatabase& db) {
+    if (available(db))
+        return QStringLiteral("SELECT 发票号 FROM ") + invoicesTable +
+               QStringLiteral(" ORDER BY 发票号 DESC");
+    return QStringLiteral("SELECT 发票号 FROM 试剂变动 WHERE 变动标志 = '1'"
+                          " GROUP BY 发票号 ORDER BY 发票号 DESC");
 }
 
 QString movedCondition(ReagentDatabase& db, const QString& reagentAlias) {

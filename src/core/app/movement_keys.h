@@ -4,8 +4,8 @@
 
 class ReagentDatabase;
 
-// The distinct document numbers and invoice numbers of each kind of movement, and the
-// reagents that have any movement, each with its count of lines, kept by the database
+// The distinct document numbers of each kind of movement, the invoice numbers of the receipts,
+// and the reagents that have any movement, each with its count of lines, kept by the database
 // itself: triggers on 试剂变动 count a line in or out in the same transaction as the line,
 // whichever page, undo, correction or tool writes it. The choice lists then read tens of
 // thousands of keys instead of grouping a million lines each time a page is entered.
@@ -16,15 +16,22 @@ namespace MovementKeys {
 // and readers fall back to the lines.
 bool ensure(ReagentDatabase& db);
 
+// Drops the tables and their triggers, in one transaction. A bulk load of lines runs faster
+// without them, and ensure() then makes them from the lines at once: PostgreSQL keeps every
+// version of a row a transaction updates until it ends, so counting a million lines of one
+// transaction row by row slows as it goes.
+bool drop(ReagentDatabase& db);
+
 // True when the tables exist, so the keys can be read from them.
 bool available(ReagentDatabase& db);
 
-enum class Number { Document, Invoice }; // 单号, 发票号
+// A statement listing the distinct document numbers (单号) among the lines of one kind, its
+// flag bound as the one value, in descending order; '' or NULL stands for lines without a
+// number. Read from the kept keys where they exist.
+QString documentNumbersSql(ReagentDatabase& db);
 
-// A statement listing the distinct numbers among the lines of one kind (its flag bound as
-// the one value), in descending order; '' or NULL stands for lines without a number. Read
-// from the kept keys where they exist.
-QString numbersSql(ReagentDatabase& db, Number number);
+// The same for the invoice numbers (发票号) of the receipts; it takes no value.
+QString receiptInvoicesSql(ReagentDatabase& db);
 
 // A condition that holds for the catalogue entry under the alias when the reagent has at
 // least one movement line.

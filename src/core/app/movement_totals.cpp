@@ -145,7 +145,28 @@ bool make(ReagentDatabase& db, const TotalsTable& t) {
     return true;
 }
 
+QStringList dropStatements(const TotalsTable& t, bool sqlite) {
+    if (sqlite)
+        return {QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName + QStringLiteral("_新增"),
+                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName + QStringLiteral("_删除"),
+                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName + QStringLiteral("_修改"),
+                QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
+    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName +
+                QStringLiteral(" ON 试剂变动"),
+            QStringLiteral("DROP FUNCTION IF EXISTS ") + t.triggerName + QStringLiteral("()"),
+            QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
+}
+
 } // namespace
+
+bool drop(ReagentDatabase& db) {
+    Transaction t(db);
+    for (const TotalsTable* table : {&dayTotals(), &departmentTotals()})
+        for (const QString& sql : dropStatements(*table, db.isSqlite()))
+            if (!db.execute(sql))
+                return false;
+    return t.commit();
+}
 
 bool available(ReagentDatabase& db) {
     return db.hasTable(dayTotals().name);

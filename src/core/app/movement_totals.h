@@ -13,6 +13,10 @@ namespace MovementTotals {
 // changed, and readers fall back to the lines.
 bool ensure(ReagentDatabase& db);
 
+// Drops the tables and their triggers, in one transaction, before a bulk load of lines; as
+// MovementKeys::drop.
+bool drop(ReagentDatabase& db);
+
 // True when the day totals (试剂变动日汇总) exist, so they can be read.
 bool available(ReagentDatabase& db);
 // True when the totals per department and day (试剂变动部门日汇总) exist.

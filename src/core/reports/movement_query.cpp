@@ -254,8 +254,7 @@ int listLimit(const QString& settingsText) {
 
 QStringList invoices(ReagentDatabase& db, int limit) {
     // '' and a missing invoice are one entry: both find lines without an invoice.
-    return choiceTexts(db, MovementKeys::numbersSql(db, MovementKeys::Number::Invoice),
-                       {stockInFlag}, limit);
+    return choiceTexts(db, MovementKeys::receiptInvoicesSql(db), {}, limit);
 }
 
 QStringList reasons(ReagentDatabase& db) {

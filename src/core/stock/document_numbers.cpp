@@ -106,7 +106,7 @@ QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
 QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit) {
     // The empty entry is put last by choiceTexts: NULLS LAST would make PostgreSQL sort
     // them all.
-    return choiceTexts(db, MovementKeys::numbersSql(db, MovementKeys::Number::Document),
+    return choiceTexts(db, MovementKeys::documentNumbersSql(db),
                        {flag(kind)}, limit);
 }
 

@@ -23,7 +23,8 @@ QString joinedRows(ReagentDatabase& db, const QString& sql) {
     return rows.join(QLatin1Char(','));
 }
 
-// Every kept key with its line count, and the same counted straight from the lines.
+// Every kept key with its line count, and the same counted straight from the lines: document
+// numbers per kind, the receipts' invoices, the reagents.
 struct Keys {
     QString kept;
     QString fromLines;
@@ -34,36 +35,20 @@ Keys keys(ReagentDatabase& db) {
         joinedRows(db, QStringLiteral("SELECT 变动标志, 单号, 行数 FROM 试剂变动单号汇总"
                                       " ORDER BY 变动标志, 单号")) +
             QStringLiteral(" / ") +
-            joinedRows(db, QStringLiteral("SELECT 变动标志, 发票号, 行数 FROM 试剂变动发票号汇总"
-                                          " ORDER BY 变动标志, 发票号")) +
+            joinedRows(db, QStringLiteral("SELECT 发票号, 行数 FROM 试剂入库发票号汇总"
+                                          " ORDER BY 发票号")) +
             QStringLiteral(" / ") +
             joinedRows(db, QStringLiteral("SELECT 试剂ID, 行数 FROM 试剂变动试剂汇总"
                                           " ORDER BY 试剂ID")),
         joinedRows(db, QStringLiteral("SELECT 变动标志, COALESCE(单号, ''), COUNT(*) FROM 试剂变动"
                                       " GROUP BY 1, 2 ORDER BY 1, 2")) +
             QStringLiteral(" / ") +
-            joinedRows(
-                db, QStringLiteral("SELECT 变动标志, COALESCE(发票号, ''), COUNT(*) FROM 试剂变动"
-                                   " GROUP BY 1, 2 ORDER BY 1, 2")) +
+            joinedRows(db, QStringLiteral("SELECT COALESCE(发票号, ''), COUNT(*) FROM 试剂变动"
+                                          " WHERE 变动标志 = '1' GROUP BY 1 ORDER BY 1")) +
             QStringLiteral(" / ") +
             joinedRows(db, QStringLiteral("SELECT 试剂ID, COUNT(*) FROM 试剂变动"
                                           " GROUP BY 试剂ID ORDER BY 试剂ID")),
     };
-}
-
-void dropKeptKeys(ReagentDatabase& db, bool postgreSql) {
-    for (const QString table :
-         {QStringLiteral("试剂变动单号汇总"), QStringLiteral("试剂变动发票号汇总"),
-          QStringLiteral("试剂变动试剂汇总")}) {
-        if (postgreSql) {
-            QVERIFY(db.execute(QStringLiteral("DROP TRIGGER %1_维护 ON 试剂变动").arg(table)));
-        } else {
-            for (const QString suffix :
-                 {QStringLiteral("_新增"), QStringLiteral("_删除"), QStringLiteral("_修改")})
-                QVERIFY(db.execute(QStringLiteral("DROP TRIGGER ") + table + suffix));
-        }
-        QVERIFY(db.execute(QStringLiteral("DROP TABLE ") + table));
-    }
 }
 
 } // namespace
@@ -96,12 +81,18 @@ void TestMovementKeys::followEveryWriteOfTheLines() {
                        {issue}));
     Keys k = keys(db);
     QCOMPARE(k.kept, k.fromLines);
-    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001|2,2||1 / 1|F1|2,2||1 / 1|2,2|1"));
+    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001|2,2||1 / F1|2 / 1|2,2|1"));
 
     // A change of number, invoice, kind or reagent moves the line; an undo takes it away, and
     // a key whose last line went is gone.
     QVERIFY(db.execute(QStringLiteral("UPDATE 试剂变动 SET 单号 = ?, 发票号 = ? WHERE 变动ID = ?"),
                        {QStringLiteral("[入]20150602-001"), QStringLiteral("F2"), first}));
+    QVERIFY(
+        db.execute(QStringLiteral("UPDATE 试剂变动 SET 变动标志 = '1' WHERE 变动ID = ?"), {issue}));
+    k = keys(db);
+    QCOMPARE(k.kept, k.fromLines);
+    QCOMPARE(k.kept, QStringLiteral("1||1,1|[入]20150601-001|1,1|[入]20150602-001|1 /"
+                                    " |1,F1|1,F2|1 / 1|2,2|1"));
     QVERIFY(db.execute(
         QStringLiteral("UPDATE 试剂变动 SET 变动标志 = '3', 试剂ID = 3 WHERE 变动ID = ?"),
         {issue}));
@@ -110,8 +101,7 @@ void TestMovementKeys::followEveryWriteOfTheLines() {
     QVERIFY(db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID = ?"), {issue}));
     k = keys(db);
     QCOMPARE(k.kept, k.fromLines);
-    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001|1,1|[入]20150602-001|1 /"
-                                    " 1|F1|1,1|F2|1 / 1|2"));
+    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001|1,1|[入]20150602-001|1 / F1|1,F2|1 / 1|2"));
 }
 
 void TestMovementKeys::aRolledBackLineLeavesNoKey() {
@@ -130,7 +120,7 @@ void TestMovementKeys::aRolledBackLineLeavesNoKey() {
 void TestMovementKeys::listsAreTheSameFromTheLinesAndFromTheKeys() {
     TestData data;
     ReagentDatabase& db = data.db();
-    dropKeptKeys(db, data.onPostgreSql());
+    QVERIFY(MovementKeys::drop(db));
     const qint64 maker = StockFixture::addManufacturer(db, QStringLiteral("厂家"));
     const qint64 moved = StockFixture::addReagent(db, QStringLiteral("甲试剂"), "JSJ", maker);
     StockFixture::addReagent(db, QStringLiteral("乙试剂"), "YSJ", maker);

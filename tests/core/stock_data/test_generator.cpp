@@ -1,6 +1,9 @@
+#include "core/app/movement_keys.h"
+#include "core/app/movement_totals.h"
 #include "core/app/reagent_database.h"
 #include "core/masterdata/pinyin_code.h"
 #include "generator/history_generator.h"
+#include "stock_fixture.h"
 #include "test_data.h"
 
 #include <QRegularExpression>
@@ -51,6 +54,25 @@ private slots:
         QVERIFY(summary.orders > 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 采购订单明细")),
                  summary.orderLines);
+
+        // The kept totals and keys are made from the lines after the load and follow them.
+        QVERIFY(MovementTotals::available(db) && MovementTotals::byDepartmentAvailable(db));
+        QVERIFY(MovementKeys::available(db));
+        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动日汇总")), 2000);
+        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动部门日汇总")), 2000);
+        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动单号汇总")), 2000);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 试剂变动单号汇总")),
+                 count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT 变动标志, 单号"
+                                          " FROM 试剂变动) d")));
+        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂入库发票号汇总")),
+                 summary.receipts);
+        StockFixture::Line line;
+        line.reagent = 1;
+        line.date = QDate(2024, 3, 31);
+        const qint64 added = StockFixture::addLine(db, line);
+        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动日汇总")), 2001);
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID = ?"), {added}));
+        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动单号汇总")), 2000);
 
         // Receipts name no lot; draws name theirs; scraps give one of the page's reasons.
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 试剂变动 WHERE 变动标志 = '1'"
