@@ -24,8 +24,11 @@ void TextCipherTest::roundTrip() {
     const TextCipher cipher("QMKZXXMY");
     const QString enciphered = cipher.encipher(plain);
     QVERIFY(!enciphered.isEmpty());
-    if (!plain.isEmpty())
-        QVERIFY(!enciphered.contains(plain));
+    // The stored bytes never hold the plain text. A text shorter than a block is not looked
+    // for: two random bytes of the output match it now and then.
+    const QByteArray bytes = plain.toUtf8();
+    if (bytes.size() >= 8)
+        QVERIFY(!QByteArray::fromBase64(enciphered.toLatin1()).contains(bytes));
     QCOMPARE(cipher.decipher(enciphered), plain);
     QVERIFY(!cipher.decipher(enciphered).isNull());
 }
