@@ -1,5 +1,6 @@
 #include "core/app/movement_keys.h"
 
+#include "core/app/line_triggers.h"
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
 
@@ -39,7 +40,8 @@ const QList<KeptTable>& keptTables() {
         {documentsTable,
          {{QStringLiteral("变动标志"), QStringLiteral("TEXT"), QStringLiteral("%1变动标志")},
           {QStringLiteral("单号"), QStringLiteral("TEXT"), QStringLiteral("COALESCE(%1单号, '')")}},
-         QStringLiteral("变动标志, 单号")},
+         QStringLiteral("变动标志, 单号"),
+         {}},
         {invoicesTable,
          {{QStringLiteral("发票号"), QStringLiteral("TEXT"),
            QStringLiteral("COALESCE(%1发票号, '')")}},
@@ -48,7 +50,8 @@ const QList<KeptTable>& keptTables() {
         {reagentsTable,
          {{QStringLiteral("试剂ID"), QStringLiteral("INTEGER"),
            QStringLiteral("COALESCE(%1试剂ID, 0)")}},
-         QStringLiteral("试剂ID")},
+         QStringLiteral("试剂ID"),
+         {}},
     };
     return tables;
 }
@@ -111,44 +114,9 @@ QString subtract(const KeptTable& t) {
            QStringLiteral("; DELETE FROM ") + t.name + where + QStringLiteral(" AND 行数 <= 0;");
 }
 
-QStringList sqliteTriggers(const KeptTable& t) {
-    return {
-        QStringLiteral("CREATE TRIGGER ") + t.name +
-            QStringLiteral("_新增 AFTER INSERT ON 试剂变动 BEGIN ") + add(t) +
-            QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER ") + t.name +
-            QStringLiteral("_删除 AFTER DELETE ON 试剂变动 BEGIN ") + subtract(t) +
-            QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER ") + t.name + QStringLiteral("_修改 AFTER UPDATE OF ") +
-            t.watched + QStringLiteral(" ON 试剂变动 BEGIN ") + subtract(t) + add(t) +
-            QStringLiteral(" END"),
-    };
-}
-
-QStringList postgreSqlTriggers(const KeptTable& t) {
-    const QString function = t.name + QStringLiteral("_维护");
-    return {
-        QStringLiteral("CREATE OR REPLACE FUNCTION ") + function +
-            QStringLiteral("() RETURNS trigger AS $$ BEGIN IF TG_OP <> 'INSERT' THEN ") +
-            subtract(t) + QStringLiteral(" END IF; IF TG_OP <> 'DELETE' THEN ") + add(t) +
-            QStringLiteral(" END IF; RETURN NULL; END $$ LANGUAGE plpgsql"),
-        QStringLiteral("CREATE TRIGGER ") + function +
-            QStringLiteral(" AFTER INSERT OR DELETE OR UPDATE OF ") + t.watched +
-            QStringLiteral(" ON 试剂变动 FOR EACH ROW EXECUTE FUNCTION ") + function +
-            QStringLiteral("()"),
-    };
-}
-
-QStringList dropStatements(const KeptTable& t, bool sqlite) {
-    if (sqlite)
-        return {QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name + QStringLiteral("_新增"),
-                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name + QStringLiteral("_删除"),
-                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name + QStringLiteral("_修改"),
-                QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
-    const QString function = t.name + QStringLiteral("_维护");
-    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + function + QStringLiteral(" ON 试剂变动"),
-            QStringLiteral("DROP FUNCTION IF EXISTS ") + function + QStringLiteral("()"),
-            QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
+// The triggers' name; on SQLite the three triggers add "_新增", "_删除" and "_修改" to it.
+QString triggerName(const KeptTable& t) {
+    return t.name + QStringLiteral("_维护");
 }
 
 } // namespace
@@ -156,9 +124,9 @@ QStringList dropStatements(const KeptTable& t, bool sqlite) {
 bool drop(ReagentDatabase& db) {
     Transaction t(db);
     for (const KeptTable& table : keptTables())
-        for (const QString& sql : dropStatements(table, db.isSqlite()))
-            if (!db.execute(sql))
-                return false;
+        if (!LineTriggers::drop(db, triggerName(table)) ||
+            !db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table.name))
+            return false;
     return t.commit();
 }
 
@@ -173,13 +141,11 @@ bool ensure(ReagentDatabase& db) {
     // Another workstation may have made them while this one waited for the lock.
     if (available(db))
         return true;
-    for (const KeptTable& table : keptTables()) {
-        if (!db.execute(createTable(table)) || !db.execute(fill(table)))
+    for (const KeptTable& table : keptTables())
+        if (!db.execute(createTable(table)) || !db.execute(fill(table)) ||
+            !LineTriggers::create(db, triggerName(table), table.watched, add(table),
+                                  subtract(table)))
             return false;
-        for (const QString& sql : db.isSqlite() ? sqliteTriggers(table) : postgreSqlTriggers(table))
-            if (!db.execute(sql))
-                return false;
-    }
     return t.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "core/app/movement_totals.h"
 
+#include "core/app/line_triggers.h"
 #include "core/app/reagent_database.h"
 #include "core/app/transaction.h"
 
@@ -10,7 +11,7 @@ namespace MovementTotals {
 namespace {
 
 // A table of totals: its name, a key column beyond the kind and the day if it has one, and
-// the name of its triggers (SQLite) or of its trigger and function (PostgreSQL).
+// the name of the triggers that keep it.
 struct ExtraKey {
     QString column;
     QString type;
@@ -103,58 +104,13 @@ QString subtract(const TotalsTable& t, const QString& noDate) {
            where + QLatin1Char(';');
 }
 
-QStringList sqliteTriggers(const TotalsTable& t) {
-    const QString noDate = QStringLiteral("'0001-01-01'");
-    return {
-        QStringLiteral("CREATE TRIGGER ") + t.triggerName +
-            QStringLiteral("_新增 AFTER INSERT ON 试剂变动 BEGIN ") +
-            add(t, QStringLiteral("NEW"), noDate) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER ") + t.triggerName +
-            QStringLiteral("_删除 AFTER DELETE ON 试剂变动 BEGIN ") + subtract(t, noDate) +
-            QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER ") + t.triggerName +
-            QStringLiteral("_修改 AFTER UPDATE OF 变动标志, 登记日期, 数量, 单价") +
-            extraColumn(t) + QStringLiteral(" ON 试剂变动 BEGIN ") + subtract(t, noDate) +
-            add(t, QStringLiteral("NEW"), noDate) + QStringLiteral(" END"),
-    };
-}
-
-QStringList postgreSqlTriggers(const TotalsTable& t) {
-    const QString noDate = QStringLiteral("DATE '0001-01-01'");
-    return {
-        QStringLiteral("CREATE OR REPLACE FUNCTION ") + t.triggerName +
-            QStringLiteral("() RETURNS trigger AS $$ BEGIN IF TG_OP <> 'INSERT' THEN ") +
-            subtract(t, noDate) + QStringLiteral(" END IF; IF TG_OP <> 'DELETE' THEN ") +
-            add(t, QStringLiteral("NEW"), noDate) +
-            QStringLiteral(" END IF; RETURN NULL; END $$ LANGUAGE plpgsql"),
-        QStringLiteral("CREATE TRIGGER ") + t.triggerName +
-            QStringLiteral(" AFTER INSERT OR DELETE OR UPDATE OF 变动标志, 登记日期, 数量, 单价") +
-            extraColumn(t) + QStringLiteral(" ON 试剂变动 FOR EACH ROW EXECUTE FUNCTION ") +
-            t.triggerName + QStringLiteral("()"),
-    };
-}
-
 bool make(ReagentDatabase& db, const TotalsTable& t) {
     const QString noDate =
         db.isSqlite() ? QStringLiteral("'0001-01-01'") : QStringLiteral("DATE '0001-01-01'");
-    if (!db.execute(createTable(t)) || !db.execute(fill(t, noDate)))
-        return false;
-    for (const QString& sql : db.isSqlite() ? sqliteTriggers(t) : postgreSqlTriggers(t))
-        if (!db.execute(sql))
-            return false;
-    return true;
-}
-
-QStringList dropStatements(const TotalsTable& t, bool sqlite) {
-    if (sqlite)
-        return {QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName + QStringLiteral("_新增"),
-                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName + QStringLiteral("_删除"),
-                QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName + QStringLiteral("_修改"),
-                QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
-    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + t.triggerName +
-                QStringLiteral(" ON 试剂变动"),
-            QStringLiteral("DROP FUNCTION IF EXISTS ") + t.triggerName + QStringLiteral("()"),
-            QStringLiteral("DROP TABLE IF EXISTS ") + t.name};
+    return db.execute(createTable(t)) && db.execute(fill(t, noDate)) &&
+           LineTriggers::create(db, t.triggerName,
+                                QStringLiteral("变动标志, 登记日期, 数量, 单价") + extraColumn(t),
+                                add(t, QStringLiteral("NEW"), noDate), subtract(t, noDate));
 }
 
 } // namespace
@@ -162,9 +118,9 @@ QStringList dropStatements(const TotalsTable& t, bool sqlite) {
 bool drop(ReagentDatabase& db) {
     Transaction t(db);
     for (const TotalsTable* table : {&dayTotals(), &departmentTotals()})
-        for (const QString& sql : dropStatements(*table, db.isSqlite()))
-            if (!db.execute(sql))
-                return false;
+        if (!LineTriggers::drop(db, table->triggerName) ||
+            !db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table->name))
+            return false;
     return t.commit();
 }
 
