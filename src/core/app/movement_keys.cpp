@@ -11,23 +11,24 @@ namespace MovementKeys {
 
 namespace {
 
-// A key column of a kept table and the value a line gives it; %1 is the line's row ("NEW.",
-// "OLD.", or nothing when the table is filled from the lines). A key cannot be null: a line
-// without a number counts under '', as the choice lists show both the same.
+// A key column of a kept table. A key cannot be null: where the line's column may be null,
+// the line counts under `none` ('' for a number, as the choice lists show both the same).
 struct Key {
     QString column;
     QString type;
-    QString value;
+    QString none; // empty: the column is never null
 };
 
+// A table of the distinct keys of the lines. A key is added when its first line arrives and
+// removed when its last line goes, found by an index of the lines; it is never updated, so
+// concurrent writes of lines under one key do not wait for each other.
 struct KeptTable {
     QString name;
     QList<Key> keys;
     QString watched; // the line's columns whose change moves the line to another key
-    // The lines counted, when not all are; %1 is the line's row as above. Only the receipts'
-    // invoices are kept: every stock-out and scrap line has none, and counting them all
-    // under one key would make every such write update the same row.
-    QString counted;
+    // The lines kept, when not all are; %1 is the line's row ("NEW.", "OLD." or nothing).
+    // Only the receipts' invoices are kept: stock-out and scrap lines have none.
+    QString keptLines;
 };
 
 const QString documentsTable = QStringLiteral("试剂变动单号汇总");
@@ -38,22 +39,28 @@ const QString reagentsTable = QStringLiteral("试剂变动试剂汇总");
 const QList<KeptTable>& keptTables() {
     static const QList<KeptTable> tables{
         {documentsTable,
-         {{QStringLiteral("变动标志"), QStringLiteral("TEXT"), QStringLiteral("%1变动标志")},
-          {QStringLiteral("单号"), QStringLiteral("TEXT"), QStringLiteral("COALESCE(%1单号, '')")}},
+         {{QStringLiteral("变动标志"), QStringLiteral("TEXT"), {}},
+          {QStringLiteral("单号"), QStringLiteral("TEXT"), QStringLiteral("''")}},
          QStringLiteral("变动标志, 单号"),
          {}},
         {invoicesTable,
-         {{QStringLiteral("发票号"), QStringLiteral("TEXT"),
-           QStringLiteral("COALESCE(%1发票号, '')")}},
+         {{QStringLiteral("发票号"), QStringLiteral("TEXT"), QStringLiteral("''")}},
          QStringLiteral("变动标志, 发票号"),
          QStringLiteral("%1变动标志 = '1'")},
         {reagentsTable,
-         {{QStringLiteral("试剂ID"), QStringLiteral("INTEGER"),
-           QStringLiteral("COALESCE(%1试剂ID, 0)")}},
+         {{QStringLiteral("试剂ID"), QStringLiteral("INTEGER"), QStringLiteral("0")}},
          QStringLiteral("试剂ID"),
          {}},
     };
     return tables;
+}
+
+// The key a line of the row ("NEW.", "OLD." or nothing) has in the column.
+QString value(const Key& key, const QString& row) {
+    const QString column = row + key.column;
+    return key.none.isEmpty() ? column
+                              : QStringLiteral("COALESCE(") + column + QStringLiteral(", ") +
+                                    key.none + QLatin1Char(')');
 }
 
 QString columns(const KeptTable& t) {
@@ -66,7 +73,7 @@ QString columns(const KeptTable& t) {
 QString values(const KeptTable& t, const QString& row) {
     QStringList texts;
     for (const Key& key : t.keys)
-        texts << key.value.arg(row);
+        texts << value(key, row);
     return texts.join(QStringLiteral(", "));
 }
 
@@ -74,44 +81,54 @@ QString createTable(const KeptTable& t) {
     QString sql = QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (");
     for (const Key& key : t.keys)
         sql += key.column + QLatin1Char(' ') + key.type + QStringLiteral(" NOT NULL, ");
-    return sql + QStringLiteral("行数 INTEGER NOT NULL, PRIMARY KEY (") + columns(t) +
-           QStringLiteral("))");
+    return sql + QStringLiteral("PRIMARY KEY (") + columns(t) + QStringLiteral("))");
 }
 
 QString fill(const KeptTable& t) {
-    QStringList positions;
-    for (int i = 1; i <= t.keys.size(); ++i)
-        positions << QString::number(i);
     const QString where =
-        t.counted.isEmpty() ? QString() : QStringLiteral(" WHERE ") + t.counted.arg(QString());
+        t.keptLines.isEmpty() ? QString() : QStringLiteral(" WHERE ") + t.keptLines.arg(QString());
     return QStringLiteral("INSERT INTO ") + t.name + QStringLiteral(" (") + columns(t) +
-           QStringLiteral(", 行数) SELECT ") + values(t, QString()) +
-           QStringLiteral(", COUNT(*) FROM 试剂变动") + where + QStringLiteral(" GROUP BY ") +
-           positions.join(QStringLiteral(", "));
+           QStringLiteral(") SELECT DISTINCT ") + values(t, QString()) +
+           QStringLiteral(" FROM 试剂变动") + where;
 }
 
-// An upsert's SELECT carries a WHERE clause, which SQLite needs to read it as one.
+// The SELECT of an upsert carries a WHERE clause, which SQLite needs to read it as one.
 QString add(const KeptTable& t) {
     const QString row = QStringLiteral("NEW.");
-    const QString where = QStringLiteral(" WHERE ") +
-                          (t.counted.isEmpty() ? QStringLiteral("1 = 1") : t.counted.arg(row));
     return QStringLiteral("INSERT INTO ") + t.name + QStringLiteral(" (") + columns(t) +
-           QStringLiteral(", 行数) SELECT ") + values(t, row) + QStringLiteral(", 1") + where +
-           QStringLiteral(" ON CONFLICT (") + columns(t) +
-           QStringLiteral(") DO UPDATE SET 行数 = ") + t.name + QStringLiteral(".行数 + 1;");
+           QStringLiteral(") SELECT ") + values(t, row) + QStringLiteral(" WHERE ") +
+           (t.keptLines.isEmpty() ? QStringLiteral("1 = 1") : t.keptLines.arg(row)) +
+           QStringLiteral(" ON CONFLICT (") + columns(t) + QStringLiteral(") DO NOTHING;");
 }
 
-// A key whose last line went is removed, so a list never offers a number nothing has.
+// The gone line's key is removed when no line has it any more, so a list never offers a
+// number nothing has. The lines are looked for by their own columns, so an index serves: a
+// key of '' by two probes, one for '' and one for NULL (a table has one such column at most),
+// the second skipped at once when the key is not ''.
 QString subtract(const KeptTable& t) {
     const QString row = QStringLiteral("OLD.");
-    QStringList matches;
-    for (const Key& key : t.keys)
-        matches << key.column + QStringLiteral(" = ") + key.value.arg(row);
-    if (!t.counted.isEmpty())
-        matches << t.counted.arg(row);
-    const QString where = QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" AND "));
-    return QStringLiteral("UPDATE ") + t.name + QStringLiteral(" SET 行数 = 行数 - 1") + where +
-           QStringLiteral("; DELETE FROM ") + t.name + where + QStringLiteral(" AND 行数 <= 0;");
+    QStringList sameKey;
+    QStringList withoutOne; // the key's none-column NULL instead
+    for (const Key& key : t.keys) {
+        const QString old = value(key, row);
+        sameKey << key.column + QStringLiteral(" = ") + old;
+        withoutOne << (key.none.isEmpty() ? key.column + QStringLiteral(" = ") + old
+                                          : key.column + QStringLiteral(" IS NULL AND ") + old +
+                                                QStringLiteral(" = ") + key.none);
+    }
+    QStringList ownKey = sameKey;
+    if (!t.keptLines.isEmpty()) {
+        ownKey << t.keptLines.arg(row);
+        sameKey << t.keptLines.arg(QString());
+        withoutOne << t.keptLines.arg(QString());
+    }
+    const auto noLine = [](const QStringList& conditions) {
+        return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM 试剂变动 WHERE ") +
+               conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    };
+    return QStringLiteral("DELETE FROM ") + t.name + QStringLiteral(" WHERE ") +
+           ownKey.join(QStringLiteral(" AND ")) + noLine(sameKey) + noLine(withoutOne) +
+           QLatin1Char(';');
 }
 
 // The triggers' name; on SQLite the three triggers add "_新增", "_删除" and "_修改" to it.

@@ -5,8 +5,8 @@
 class ReagentDatabase;
 
 // The distinct document numbers of each kind of movement, the invoice numbers of the receipts,
-// and the reagents that have any movement, each with its count of lines, kept by the database
-// itself: triggers on 试剂变动 count a line in or out in the same transaction as the line,
+// and the reagents that have any movement, kept by the database itself: triggers on 试剂变动
+// add a line's key or remove the key of its last line in the same transaction as the line,
 // whichever page, undo, correction or tool writes it. The choice lists then read tens of
 // thousands of keys instead of grouping a million lines each time a page is entered.
 namespace MovementKeys {
@@ -17,9 +17,7 @@ namespace MovementKeys {
 bool ensure(ReagentDatabase& db);
 
 // Drops the tables and their triggers, in one transaction. A bulk load of lines runs faster
-// without them, and ensure() then makes them from the lines at once: PostgreSQL keeps every
-// version of a row a transaction updates until it ends, so counting a million lines of one
-// transaction row by row slows as it goes.
+// without them, and ensure() then makes them from the lines at once.
 bool drop(ReagentDatabase& db);
 
 // True when the tables exist, so the keys can be read from them.

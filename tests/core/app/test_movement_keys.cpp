@@ -23,8 +23,8 @@ QString joinedRows(ReagentDatabase& db, const QString& sql) {
     return rows.join(QLatin1Char(','));
 }
 
-// Every kept key with its line count, and the same counted straight from the lines: document
-// numbers per kind, the receipts' invoices, the reagents.
+// Every kept key, and the same straight from the lines: document numbers per kind, the
+// receipts' invoices, the reagents.
 struct Keys {
     QString kept;
     QString fromLines;
@@ -32,22 +32,22 @@ struct Keys {
 
 Keys keys(ReagentDatabase& db) {
     return {
-        joinedRows(db, QStringLiteral("SELECT 变动标志, 单号, 行数 FROM 试剂变动单号汇总"
+        joinedRows(db, QStringLiteral("SELECT 变动标志, 单号 FROM 试剂变动单号汇总"
                                       " ORDER BY 变动标志, 单号")) +
             QStringLiteral(" / ") +
-            joinedRows(db, QStringLiteral("SELECT 发票号, 行数 FROM 试剂入库发票号汇总"
+            joinedRows(db, QStringLiteral("SELECT 发票号 FROM 试剂入库发票号汇总"
                                           " ORDER BY 发票号")) +
             QStringLiteral(" / ") +
-            joinedRows(db, QStringLiteral("SELECT 试剂ID, 行数 FROM 试剂变动试剂汇总"
+            joinedRows(db, QStringLiteral("SELECT 试剂ID FROM 试剂变动试剂汇总"
                                           " ORDER BY 试剂ID")),
-        joinedRows(db, QStringLiteral("SELECT 变动标志, COALESCE(单号, ''), COUNT(*) FROM 试剂变动"
-                                      " GROUP BY 1, 2 ORDER BY 1, 2")) +
+        joinedRows(db, QStringLiteral("SELECT DISTINCT 变动标志, COALESCE(单号, '') FROM 试剂变动"
+                                      " ORDER BY 1, 2")) +
             QStringLiteral(" / ") +
-            joinedRows(db, QStringLiteral("SELECT COALESCE(发票号, ''), COUNT(*) FROM 试剂变动"
-                                          " WHERE 变动标志 = '1' GROUP BY 1 ORDER BY 1")) +
+            joinedRows(db, QStringLiteral("SELECT DISTINCT COALESCE(发票号, '') FROM 试剂变动"
+                                          " WHERE 变动标志 = '1' ORDER BY 1")) +
             QStringLiteral(" / ") +
-            joinedRows(db, QStringLiteral("SELECT 试剂ID, COUNT(*) FROM 试剂变动"
-                                          " GROUP BY 试剂ID ORDER BY 试剂ID")),
+            joinedRows(db, QStringLiteral("SELECT DISTINCT 试剂ID FROM 试剂变动"
+                                          " ORDER BY 试剂ID")),
     };
 }
 
@@ -81,7 +81,13 @@ void TestMovementKeys::followEveryWriteOfTheLines() {
                        {issue}));
     Keys k = keys(db);
     QCOMPARE(k.kept, k.fromLines);
-    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001|2,2||1 / F1|2 / 1|2,2|1"));
+    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001,2| / F1 / 1,2"));
+
+    // A line numbered '' beside the one without a number: the key stays while either is left.
+    line.number = QStringLiteral("");
+    const qint64 blank = StockFixture::addLine(db, line);
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID = ?"), {blank}));
+    QCOMPARE(keys(db).kept, k.kept);
 
     // A change of number, invoice, kind or reagent moves the line; an undo takes it away, and
     // a key whose last line went is gone.
@@ -91,8 +97,7 @@ void TestMovementKeys::followEveryWriteOfTheLines() {
         db.execute(QStringLiteral("UPDATE 试剂变动 SET 变动标志 = '1' WHERE 变动ID = ?"), {issue}));
     k = keys(db);
     QCOMPARE(k.kept, k.fromLines);
-    QCOMPARE(k.kept, QStringLiteral("1||1,1|[入]20150601-001|1,1|[入]20150602-001|1 /"
-                                    " |1,F1|1,F2|1 / 1|2,2|1"));
+    QCOMPARE(k.kept, QStringLiteral("1|,1|[入]20150601-001,1|[入]20150602-001 / ,F1,F2 / 1,2"));
     QVERIFY(db.execute(
         QStringLiteral("UPDATE 试剂变动 SET 变动标志 = '3', 试剂ID = 3 WHERE 变动ID = ?"),
         {issue}));
@@ -101,7 +106,7 @@ void TestMovementKeys::followEveryWriteOfTheLines() {
     QVERIFY(db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID = ?"), {issue}));
     k = keys(db);
     QCOMPARE(k.kept, k.fromLines);
-    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001|1,1|[入]20150602-001|1 / F1|1,F2|1 / 1|2"));
+    QCOMPARE(k.kept, QStringLiteral("1|[入]20150601-001,1|[入]20150602-001 / F1,F2 / 1"));
 }
 
 void TestMovementKeys::aRolledBackLineLeavesNoKey() {

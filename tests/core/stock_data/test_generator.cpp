@@ -60,19 +60,23 @@ private slots:
         QVERIFY(MovementKeys::available(db));
         QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动日汇总")), 2000);
         QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动部门日汇总")), 2000);
-        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动单号汇总")), 2000);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 试剂变动单号汇总")),
                  count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT 变动标志, 单号"
                                           " FROM 试剂变动) d")));
-        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂入库发票号汇总")),
-                 summary.receipts);
+        QCOMPARE(
+            count(db, QStringLiteral("SELECT COUNT(*) FROM 试剂入库发票号汇总")),
+            count(db, QStringLiteral("SELECT COUNT(DISTINCT COALESCE(发票号, '')) FROM 试剂变动"
+                                     " WHERE 变动标志 = '1'")));
         StockFixture::Line line;
         line.reagent = 1;
         line.date = QDate(2024, 3, 31);
         const qint64 added = StockFixture::addLine(db, line);
         QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动日汇总")), 2001);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 试剂变动单号汇总 WHERE 单号 = ''")),
+                 1);
         QVERIFY(db.execute(QStringLiteral("DELETE FROM 试剂变动 WHERE 变动ID = ?"), {added}));
-        QCOMPARE(count(db, QStringLiteral("SELECT SUM(行数) FROM 试剂变动单号汇总")), 2000);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 试剂变动单号汇总 WHERE 单号 = ''")),
+                 0);
 
         // Receipts name no lot; draws name theirs; scraps give one of the page's reasons.
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 试剂变动 WHERE 变动标志 = '1'"
