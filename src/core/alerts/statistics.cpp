@@ -70,7 +70,7 @@ struct MovementSource {
 
 MovementSource movementSource(ReagentDatabase& db) {
     if (MovementTotals::available(db))
-        return {QStringLiteral("试剂变动日汇总"), QStringLiteral("金额"), QStringLiteral("值行数")};
+        return {MovementTotals::dayTable(), QStringLiteral("金额"), QStringLiteral("值行数")};
     return {QStringLiteral("试剂变动"), QStringLiteral("数量 * 单价"),
             QStringLiteral("CASE WHEN 数量 * 单价 IS NULL THEN 0 ELSE 1 END")};
 }

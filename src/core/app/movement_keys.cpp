@@ -166,11 +166,11 @@ bool ensure(ReagentDatabase& db) {
     return t.commit();
 }
 
-// Grouped, the lines' numbers come in the order of the (flag, number) index, without a sort.
 QString documentNumbersSql(ReagentDatabase& db) {
     if (available(db))
         return QStringLiteral("SELECT 单号 FROM ") + documentsTable +
                QStringLiteral(" WHERE 变动标志 = ? ORDER BY 单号 DESC");
+    // Grouped, the lines' numbers come in the order of the (flag, number) index, unsorted.
     return QStringLiteral(
         "SELECT 单号 FROM 试剂变动 WHERE 变动标志 = ? GROUP BY 单号 ORDER BY 单号 DESC");
 }

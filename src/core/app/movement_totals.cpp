@@ -8,6 +8,14 @@
 
 namespace MovementTotals {
 
+QString dayTable() {
+    return QStringLiteral("试剂变动日汇总");
+}
+
+QString departmentTable() {
+    return QStringLiteral("试剂变动部门日汇总");
+}
+
 namespace {
 
 // A table of totals: its name, a key column beyond the kind and the day if it has one, and
@@ -25,14 +33,13 @@ struct TotalsTable {
 };
 
 const TotalsTable& dayTotals() {
-    static const TotalsTable t{QStringLiteral("试剂变动日汇总"), std::nullopt,
-                               QStringLiteral("试剂变动_汇总")};
+    static const TotalsTable t{dayTable(), std::nullopt, QStringLiteral("试剂变动_汇总")};
     return t;
 }
 
 // Stock-out and scrap values per department and day, for the yearly summaries.
 const TotalsTable& departmentTotals() {
-    static const TotalsTable t{QStringLiteral("试剂变动部门日汇总"),
+    static const TotalsTable t{departmentTable(),
                                ExtraKey{QStringLiteral("认领部门"), QStringLiteral("TEXT"),
                                         QStringLiteral("COALESCE(%1认领部门, '')")},
                                QStringLiteral("试剂变动部门日汇总_维护")};

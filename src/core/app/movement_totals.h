@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class ReagentDatabase;
 
 // The value (quantity × unit price) and line count of every kind's movements per day, and per
@@ -16,6 +18,12 @@ bool ensure(ReagentDatabase& db);
 // Drops the tables and their triggers, in one transaction, before a bulk load of lines; as
 // MovementKeys::drop.
 bool drop(ReagentDatabase& db);
+
+// The tables' names, for the statements that read them. Each has the columns 变动标志,
+// 登记日期 (the department's table also 认领部门), 金额, 值行数 (the lines with a value) and
+// 行数.
+QString dayTable();        // 试剂变动日汇总
+QString departmentTable(); // 试剂变动部门日汇总
 
 // True when the day totals (试剂变动日汇总) exist, so they can be read.
 bool available(ReagentDatabase& db);

@@ -44,10 +44,11 @@ const QString periodOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂�
 QString yearSql(ReagentDatabase& db) {
     if (MovementTotals::byDepartmentAvailable(db))
         return QStringLiteral(
-            "SELECT 登记日期, 认领部门, 变动标志, CASE WHEN 值行数 > 0 THEN 金额 END"
-            " FROM 试剂变动部门日汇总"
-            " WHERE 变动标志 IN ('2', '3') AND 登记日期 >= ? AND 登记日期 < ?"
-            " ORDER BY 登记日期, 认领部门, 变动标志");
+                   "SELECT 登记日期, 认领部门, 变动标志, CASE WHEN 值行数 > 0 THEN 金额 END"
+                   " FROM ") +
+               MovementTotals::departmentTable() +
+               QStringLiteral(" WHERE 变动标志 IN ('2', '3') AND 登记日期 >= ? AND 登记日期 < ?"
+                              " ORDER BY 登记日期, 认领部门, 变动标志");
     return QStringLiteral(
         "SELECT 登记日期, COALESCE(认领部门, ''), 变动标志, SUM(数量 * 单价) FROM 试剂变动"
         " WHERE 变动标志 IN ('2', '3') AND 登记日期 >= ? AND 登记日期 < ?"
