@@ -19,7 +19,7 @@ for file in ./usr/bin/marlowen ./usr/share/applications/marlowen.desktop \
 done
 
 for dependency in libqt6widgets6 libqt6printsupport6 libqt6sql6 libqt6sql6-sqlite \
-  qt6-qpa-plugins libsodium23 libnettle8 libxlsxwriter fonts-wqy-microhei; do
+  qt6-qpa-plugins libsodium23 libnettle8 zlib1g fonts-wqy-microhei; do
   if ! grep -q "$dependency" <<<"$depends"; then
     echo "package does not depend on $dependency (Depends: $depends)" >&2
     status=1

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libqt6sql6-psql libpq-dev postgresql postgresql-client
-  libfontconfig-dev libicu-dev nettle-dev libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
+  libfontconfig-dev libicu-dev nettle-dev libsodium-dev zlib1g-dev libsqlite3-dev sqlite3
   fonts-wqy-microhei
   python3-openpyxl  # the workbook tests read exported files back with it
   desktop-file-utils dpkg-dev file

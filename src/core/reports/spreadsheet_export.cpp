@@ -1,18 +1,22 @@
 #include "core/reports/spreadsheet_export.h"
 
 #include "core/reports/report_table.h"
-#include "core/reports/xlsx_library.h"
+#include "core/reports/xlsx_workbook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+
+#include <algorithm>
+#include <utility>
 
 namespace SpreadsheetExport {
 
 namespace {
 
 constexpr qsizetype progressStep = 1000;
+// Markup handed on to be compressed once a block of a report's rows reaches this size.
+constexpr qsizetype blockBytes = 1 << 20;
 
 // The workbook is written beside the wanted file and takes its name only when complete.
 QString partPath(const QString& path) {
@@ -20,90 +24,61 @@ QString partPath(const QString& path) {
     return info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".part"));
 }
 
-class Workbook {
+// A workbook being written to its part file, which is removed unless the workbook is
+// finished and has taken the wanted name.
+class Output {
 public:
-    Workbook(const QString& path, bool constantMemory)
-        : path_(path), part_(partPath(path)), encodedPart_(QFile::encodeName(part_)),
-          lxw_(XlsxLibrary::get()) {
-        if (!lxw_)
-            return;
-        lxw_workbook_options options{};
-        options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
-        options.use_zip64 = LXW_TRUE;
-        book_ = lxw_->workbook_new_opt(encodedPart_.constData(), &options);
-    }
-    ~Workbook() {
-        if (book_) // never closed: an early return; close frees it, then the part goes
-            lxw_->workbook_close(book_);
-        if (!closed_)
+    Output(const QString& path, const QString& sheet, qsizetype rows, int columns,
+           const QList<double>& columnWidths = {})
+        : path_(path), part_(partPath(path)), book_(part_, sheet, rows, columns, columnWidths) {}
+    ~Output() {
+        if (!published_) {
+            book_.abandon();
             QFile::remove(part_);
-    }
-
-    lxw_workbook* book() const { return book_; }
-    // Valid once addSheet has given a sheet.
-    const XlsxLibrary& library() const { return *lxw_; }
-
-    lxw_worksheet* addSheet(const QString& name) {
-        if (!book_)
-            return nullptr;
-        const QByteArray utf8 = sheetName(name).toUtf8();
-        return lxw_->workbook_add_worksheet(book_, utf8.constData());
-    }
-
-    // Closes the workbook and gives it its name; false when anything failed.
-    bool finish() {
-        if (!book_)
-            return false;
-        const lxw_error error = lxw_->workbook_close(book_);
-        book_ = nullptr;
-        if (error != LXW_NO_ERROR) {
-            QFile::remove(part_);
-            return false;
         }
-        if (QFile::exists(path_) && !QFile::remove(path_)) {
-            QFile::remove(part_);
-            return false;
-        }
-        if (!QFile::rename(part_, path_)) {
-            QFile::remove(part_);
-            return false;
-        }
-        closed_ = true;
-        return true;
     }
 
-    // Cancelled: the workbook is freed and nothing is kept.
-    void discard() {
-        if (book_)
-            lxw_->workbook_close(book_);
-        book_ = nullptr;
-        QFile::remove(part_);
-        closed_ = true;
+    XlsxWorkbook& book() { return book_; }
+
+    Status finish() {
+        if (!book_.finish())
+            return Status::Failed;
+        if (QFile::exists(path_) && !QFile::remove(path_))
+            return Status::Failed;
+        if (!QFile::rename(part_, path_))
+            return Status::Failed;
+        published_ = true;
+        return Status::Written;
     }
 
 private:
     QString path_;
     QString part_;
-    QByteArray encodedPart_;
-    const XlsxLibrary* lxw_;
-    lxw_workbook* book_ = nullptr;
-    bool closed_ = false;
+    XlsxWorkbook book_;
+    bool published_ = false;
 };
 
-void writeText(const XlsxLibrary& lxw, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column,
-               const QString& text, lxw_format* format) {
-    if (text.isEmpty()) {
-        lxw.worksheet_write_blank(sheet, row, column, format);
-        return;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    lxw.worksheet_write_string(sheet, row, column, utf8.constData(), format);
-}
-
-lxw_format* textFormat(const XlsxLibrary& lxw, lxw_workbook* book) {
-    lxw_format* format = lxw.workbook_add_format(book);
-    lxw.format_set_num_format(format, "@");
-    return format;
+XlsxWorkbook::Style reportStyle(const ReportTable::Cell& cell) {
+    // Lengths in tenths of a millimetre become points at the size a printed page is read,
+    // a little larger than on paper.
+    XlsxWorkbook::Style s;
+    s.fontPoints = cell.fontHeight / 10.0 * 1.4 / 0.3528;
+    s.bold = cell.bold;
+    const int column = (cell.alignment - 1) % 3;
+    const int line = (cell.alignment - 1) / 3;
+    s.horizontal = column == 0   ? XlsxWorkbook::Horizontal::Left
+                   : column == 1 ? XlsxWorkbook::Horizontal::Center
+                                 : XlsxWorkbook::Horizontal::Right;
+    s.vertical = line == 0   ? XlsxWorkbook::Vertical::Top
+                 : line == 1 ? XlsxWorkbook::Vertical::Center
+                             : XlsxWorkbook::Vertical::Bottom;
+    s.wrap = true;
+    if (cell.background && *cell.background != 0xFFFFFF)
+        s.fill = *cell.background;
+    // The report's edge flags are the workbook's.
+    s.borders = cell.borders & (ReportTable::LeftEdge | ReportTable::TopEdge |
+                                ReportTable::RightEdge | ReportTable::BottomEdge);
+    return s;
 }
 
 } // namespace
@@ -166,39 +141,52 @@ Status write(const QString& path, const Sheet& sheet, const Progress& progress) 
     if (total + 2 > maxRows)
         return Status::TooManyRows;
     const int columns = static_cast<int>(sheet.headers.size());
-    Workbook workbook(path, total >= constantMemoryRows);
-    lxw_worksheet* ws = workbook.addSheet(sheet.name);
-    if (!ws)
-        return Status::Failed;
-    lxw_workbook* book = workbook.book();
-    const XlsxLibrary& lxw = workbook.library();
+    Output output(path, sheetName(sheet.name), total + 2, columns);
+    XlsxWorkbook& book = output.book();
+    XlsxWorkbook::Style titleStyle;
+    titleStyle.bold = true;
+    titleStyle.horizontal = XlsxWorkbook::Horizontal::Center;
+    const int title = book.style(titleStyle);
+    XlsxWorkbook::Style cellStyle;
+    cellStyle.borders = XlsxWorkbook::LeftEdge | XlsxWorkbook::TopEdge | XlsxWorkbook::RightEdge |
+                        XlsxWorkbook::BottomEdge;
+    const int cell = book.style(cellStyle);
 
-    lxw_format* title = textFormat(lxw, book);
-    lxw.format_set_bold(title);
-    lxw.format_set_align(title, LXW_ALIGN_CENTER);
-    lxw_format* cell = textFormat(lxw, book);
-    lxw.format_set_border(cell, LXW_BORDER_THIN);
-    lxw.format_set_border_color(cell, LXW_COLOR_BLACK);
-
-    const QByteArray titleText = sheet.title.toUtf8();
+    QByteArray head;
+    XlsxWorkbook::rowStart(head, 0);
+    XlsxWorkbook::cell(head, 0, 0, sheet.title, title);
+    for (int c = 1; c < columns; ++c)
+        XlsxWorkbook::cell(head, 0, c, {}, title);
+    XlsxWorkbook::rowEnd(head);
     if (columns > 1)
-        lxw.worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(columns - 1), titleText.constData(),
-                                  title);
-    else
-        writeText(lxw, ws, 0, 0, sheet.title, title);
+        book.merge(0, 0, 0, columns - 1);
+    XlsxWorkbook::rowStart(head, 1);
     for (int c = 0; c < columns; ++c)
-        writeText(lxw, ws, 1, lxw_col_t(c), sheet.headers[c], cell);
-    for (qsizetype r = 0; r < total; ++r) {
-        for (int c = 0; c < columns; ++c)
-            writeText(lxw, ws, lxw_row_t(r + 2), lxw_col_t(c), sheet.rows->text(r, c), cell);
-        if (progress && (r + 1) % progressStep == 0 && !progress(r + 1, total)) {
-            workbook.discard();
+        XlsxWorkbook::cell(head, 1, c, sheet.headers[c], cell);
+    XlsxWorkbook::rowEnd(head);
+    book.appendRows(std::move(head));
+
+    // Blocks of rows are made on the thread pool: the table's texts are made from values
+    // that nobody changes, so its cells may be asked for from several threads at once.
+    for (qsizetype first = 0; first < total; first += progressStep) {
+        const qsizetype last = std::min(total, first + progressStep);
+        book.appendRowsLater([rows = sheet.rows, first, last, columns, cell] {
+            QByteArray markup;
+            markup.reserve((last - first) * columns * 64);
+            for (qsizetype r = first; r < last; ++r) {
+                XlsxWorkbook::rowStart(markup, r + 2);
+                for (int c = 0; c < columns; ++c)
+                    XlsxWorkbook::cell(markup, r + 2, c, rows->text(r, c), cell);
+                XlsxWorkbook::rowEnd(markup);
+            }
+            return markup;
+        });
+        if (progress && last < total && !progress(last, total))
             return Status::Cancelled;
-        }
     }
     if (progress)
         progress(total, total);
-    return workbook.finish() ? Status::Written : Status::Failed;
+    return output.finish();
 }
 
 Status write(const QString& path, const QString& name, const ReportTable& table,
@@ -207,95 +195,59 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
     const int columns = table.columnCount();
     if (rows > maxRows)
         return Status::TooManyRows;
-    bool tallMerge = false;
-    for (const ReportTable::Range& m : table.merges())
-        tallMerge = tallMerge || m.rowCount > 1;
-    // One row at a time is only possible when no merge reaches into a later row.
-    Workbook workbook(path, rows >= constantMemoryRows && !tallMerge);
-    lxw_worksheet* ws = workbook.addSheet(name);
-    if (!ws)
-        return Status::Failed;
-    lxw_workbook* book = workbook.book();
-    const XlsxLibrary& lxw = workbook.library();
-
-    // Lengths in tenths of a millimetre become points and character widths at the size a
-    // printed page is read, a little larger than on paper.
-    constexpr double enlarge = 1.4;
-    auto points = [](int tenths) {
-        return tenths / 10.0 * enlarge / 0.3528;
-    };
+    // Widths in tenths of a millimetre become characters at the size a page is read.
+    QList<double> widths;
     for (int c = 1; c <= columns; ++c)
-        lxw.worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1),
-                                 table.columnWidth(c) / 10.0 * enlarge * 96 / 25.4 / 7.0, nullptr);
+        widths.append(table.columnWidth(c) / 10.0 * 1.4 * 96 / 25.4 / 7.0);
+    Output output(path, sheetName(name), rows, columns, widths);
+    XlsxWorkbook& book = output.book();
+    for (const ReportTable::Range& m : table.merges())
+        book.merge(m.row - 1, m.column - 1, m.lastRow() - 1, m.lastColumn() - 1);
 
-    QHash<QString, lxw_format*> formats;
-    auto formatOf = [&](const ReportTable::Cell& cell) {
-        const QString key = QStringLiteral("%1/%2/%3/%4/%5")
-                                .arg(cell.fontHeight)
-                                .arg(cell.bold)
-                                .arg(cell.alignment)
-                                .arg(cell.background ? qint64(*cell.background) : -1)
-                                .arg(cell.borders);
-        auto found = formats.constFind(key);
-        if (found != formats.constEnd())
-            return *found;
-        lxw_format* f = textFormat(lxw, book);
-        lxw.format_set_font_size(f, points(cell.fontHeight));
-        if (cell.bold)
-            lxw.format_set_bold(f);
-        const int column = (cell.alignment - 1) % 3;
-        const int line = (cell.alignment - 1) / 3;
-        lxw.format_set_align(f, column == 0   ? LXW_ALIGN_LEFT
-                                : column == 1 ? LXW_ALIGN_CENTER
-                                              : LXW_ALIGN_RIGHT);
-        lxw.format_set_align(f, line == 0   ? LXW_ALIGN_VERTICAL_TOP
-                                : line == 1 ? LXW_ALIGN_VERTICAL_CENTER
-                                            : LXW_ALIGN_VERTICAL_BOTTOM);
-        lxw.format_set_text_wrap(f);
-        if (cell.background && *cell.background != 0xFFFFFF)
-            lxw.format_set_bg_color(f, lxw_color_t(*cell.background));
-        if (cell.borders & ReportTable::LeftEdge)
-            lxw.format_set_left(f, LXW_BORDER_THIN);
-        if (cell.borders & ReportTable::TopEdge)
-            lxw.format_set_top(f, LXW_BORDER_THIN);
-        if (cell.borders & ReportTable::RightEdge)
-            lxw.format_set_right(f, LXW_BORDER_THIN);
-        if (cell.borders & ReportTable::BottomEdge)
-            lxw.format_set_bottom(f, LXW_BORDER_THIN);
-        formats.insert(key, f);
-        return f;
+    QList<std::pair<ReportTable::Cell, int>> styles; // the few formats a report has
+    auto styleOf = [&](const ReportTable::Cell& cell) {
+        for (const auto& [format, style] : styles)
+            if (format.fontHeight == cell.fontHeight && format.bold == cell.bold &&
+                format.alignment == cell.alignment && format.background == cell.background &&
+                format.borders == cell.borders)
+                return style;
+        const int style = book.style(reportStyle(cell));
+        styles.append({cell, style});
+        return style;
+    };
+    auto formatOf = [&](int r, int c) {
+        const std::optional<ReportTable::Range> merge = table.mergeAt(r, c);
+        if (!merge)
+            return table.cell(r, c);
+        // A merged area shows its top-left cell, outlined as its corner cells are.
+        ReportTable::Cell cell = table.cell(merge->row, merge->column);
+        cell.borders =
+            (cell.borders & (ReportTable::LeftEdge | ReportTable::TopEdge)) |
+            (table.cell(merge->row, merge->lastColumn()).borders & ReportTable::RightEdge) |
+            (table.cell(merge->lastRow(), merge->column).borders & ReportTable::BottomEdge);
+        if (merge->row != r || merge->column != c)
+            cell.text.clear();
+        return cell;
     };
 
+    constexpr double pointsPerTenth = 1.4 / 10.0 / 0.3528;
+    QByteArray markup;
     for (int r = 1; r <= rows; ++r) {
-        lxw.worksheet_set_row(ws, lxw_row_t(r - 1), points(table.rowHeight(r)), nullptr);
+        XlsxWorkbook::rowStart(markup, r - 1, table.rowHeight(r) * pointsPerTenth);
         for (int c = 1; c <= columns; ++c) {
-            const std::optional<ReportTable::Range> merge = table.mergeAt(r, c);
-            if (merge && (merge->row != r || merge->column != c))
-                continue; // written with its merge
-            ReportTable::Cell cell = table.cell(r, c);
-            if (merge) {
-                // The merged area's outline is drawn from its corner cells.
-                const int lastRow = merge->lastRow();
-                const int lastColumn = merge->lastColumn();
-                cell.borders = (cell.borders & (ReportTable::LeftEdge | ReportTable::TopEdge)) |
-                               (table.cell(r, lastColumn).borders & ReportTable::RightEdge) |
-                               (table.cell(lastRow, c).borders & ReportTable::BottomEdge);
-                const QByteArray utf8 = cell.text.toUtf8();
-                lxw.worksheet_merge_range(ws, lxw_row_t(r - 1), lxw_col_t(c - 1),
-                                          lxw_row_t(lastRow - 1), lxw_col_t(lastColumn - 1),
-                                          utf8.constData(), formatOf(cell));
-                continue;
-            }
-            writeText(lxw, ws, lxw_row_t(r - 1), lxw_col_t(c - 1), cell.text, formatOf(cell));
+            const ReportTable::Cell cell = formatOf(r, c);
+            XlsxWorkbook::cell(markup, r - 1, c - 1, cell.text, styleOf(cell));
         }
-        if (progress && r % progressStep == 0 && !progress(r, rows)) {
-            workbook.discard();
+        XlsxWorkbook::rowEnd(markup);
+        if (markup.size() >= blockBytes)
+            book.appendRows(std::exchange(markup, {}));
+        if (progress && r % progressStep == 0 && !progress(r, rows))
             return Status::Cancelled;
-        }
     }
+    book.appendRows(std::move(markup));
     if (progress)
         progress(rows, rows);
-    return workbook.finish() ? Status::Written : Status::Failed;
+    return output.finish();
 }
 
 } // namespace SpreadsheetExport

@@ -12,8 +12,8 @@
 
 class ReportTable;
 
-// Writes lists and reports to Excel workbooks (.xlsx) with libxlsxwriter. Success is what
-// the library says when it closes the workbook; the file appears under its name only then
+// Writes lists and reports to Excel workbooks (.xlsx). Success means every byte of the
+// workbook reached the file; the file appears under its name only then
 // (it is written beside it first), so a failed or cancelled export leaves an existing file
 // as it was.
 namespace SpreadsheetExport {
@@ -39,8 +39,6 @@ enum class Status { Written, Cancelled, TooManyRows, Failed };
 
 // The most rows a worksheet holds.
 constexpr qsizetype maxRows = 1048576;
-// From this many rows on the library keeps one row in memory at a time.
-constexpr qsizetype constantMemoryRows = 20000;
 
 Status write(const QString& path, const Sheet& sheet, const Progress& progress = {});
 // A report as printed: its merges, fonts, alignment, backgrounds, lines, widths and heights.

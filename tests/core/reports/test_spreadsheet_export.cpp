@@ -1,4 +1,5 @@
 #include "core/reports/list_report.h"
+#include "core/reports/report_table.h"
 #include "core/reports/spreadsheet_export.h"
 
 #include <QFile>
@@ -16,10 +17,11 @@ namespace {
 // What a spreadsheet reader finds in the workbook: openpyxl (Debian's python3-openpyxl)
 // reads it back; the test is skipped where the reader is missing.
 const char* reader = R"(
-import json, sys, openpyxl
+import json, sys, zipfile, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
 ws = wb.worksheets[0]
 print(json.dumps({
+  "damaged": zipfile.ZipFile(sys.argv[1]).testzip(),
   "sheets": len(wb.worksheets), "name": ws.title,
   "merged": sorted(str(r) for r in ws.merged_cells.ranges),
   "rows": [[c.value for c in row] for row in ws.iter_rows()],
@@ -27,6 +29,13 @@ print(json.dumps({
   "bold": [ws.cell(1, 1).font.b, ws.cell(2, 1).font.b, ws.cell(3, 1).font.b],
   "borders": [ws.cell(2, 1).border.left.style, ws.cell(3, 2).border.bottom.style],
   "centred": ws.cell(1, 1).alignment.horizontal,
+  "widths": [ws.column_dimensions[c].width for c in "AB"],
+  "heights": [ws.row_dimensions[r].height for r in (1, 2)],
+  "fill": ws.cell(2, 2).fill.fgColor.rgb,
+  "outline": [[ws.cell(r, c).border.left.style, ws.cell(r, c).border.right.style]
+              for (r, c) in ((1, 1), (2, 1), (2, 2))],
+  "placed": [ws.cell(2, 2).alignment.horizontal, ws.cell(2, 2).alignment.vertical],
+  "size": ws.cell(2, 2).font.sz,
 }, ensure_ascii=False))
 )";
 
@@ -50,6 +59,8 @@ private slots:
     void sheetNames();
     void listWorkbookAsASpreadsheetReadsIt();
     void reportWorkbookKeepsMergesAndFonts();
+    void reportWorkbookKeepsItsLayout();
+    void textsOfManyBlocksComeBackAsTheyWere();
     void failedOrCancelledWriteLeavesTheOldFile();
     void tooManyRowsRefusedBeforeWriting();
 };
@@ -125,6 +136,79 @@ void TestSpreadsheetExport::reportWorkbookKeepsMergesAndFonts() {
              (QJsonArray{u"A1:H1"_s, u"A2:H2"_s, u"A5:B5"_s, u"C5:E5"_s, u"F5:H5"_s}));
     QCOMPARE(book["rows"].toArray()[4].toArray()[2].toString(), u"人民币：壹拾元零伍分"_s);
     QCOMPARE(book["bold"].toArray(), (QJsonArray{true, false, true}));
+}
+
+void TestSpreadsheetExport::reportWorkbookKeepsItsLayout() {
+    QTemporaryDir dir;
+    ReportTable table;
+    table.setSize(3, 2);
+    table.setColumnWidth(1, 1, 300);
+    table.setRowHeight(1, 1, 100);
+    table.setText(1, 1, u"两行高的合并格"_s);
+    table.merge({1, 1, 2, 1});
+    table.addLines({1, 1, 3, 2}, ReportTable::FullGrid);
+    table.setBackground({2, 2, 1, 1}, 0x3366CC);
+    table.setAlignment({2, 2, 1, 1}, 3);
+    table.setFontHeight({2, 2, 1, 1}, 50);
+    table.setText(2, 2, u"右上"_s);
+    const QString path = dir.filePath(u"版式.xlsx"_s);
+    QCOMPARE(SpreadsheetExport::write(path, u"版式"_s, table), SpreadsheetExport::Status::Written);
+    const QJsonObject book = read(path);
+    if (book.isEmpty())
+        QSKIP("no spreadsheet reader (python3-openpyxl) on this machine");
+    QVERIFY(book["damaged"].isNull());
+    QCOMPARE(book["merged"].toArray(), QJsonArray{u"A1:A2"_s});
+    QCOMPARE(book["rows"].toArray()[0].toArray()[0].toString(), u"两行高的合并格"_s);
+    // 30 mm and the default 15 mm at the enlarged reading size in characters, with Excel's
+    // padding; 10 mm of height in points.
+    QCOMPARE(book["widths"].toArray()[0].toDouble(), 23.390625);
+    QCOMPARE(book["widths"].toArray()[1].toDouble(), 12.05078125);
+    QCOMPARE(book["heights"].toArray()[0].toDouble(), 100 * 1.4 / 10 / 0.3528);
+    QCOMPARE(book["fill"].toString(), u"FF3366CC"_s);
+    QCOMPARE(book["placed"].toArray(), (QJsonArray{u"right"_s, u"top"_s}));
+    QCOMPARE(book["size"].toDouble(), 50 * 1.4 / 10 / 0.3528);
+    // The lower cell of the merge is drawn with the merge's outline.
+    QCOMPARE(book["outline"].toArray(),
+             (QJsonArray{QJsonArray{u"thin"_s, u"thin"_s}, QJsonArray{u"thin"_s, u"thin"_s},
+                         QJsonArray{u"thin"_s, u"thin"_s}}));
+}
+
+void TestSpreadsheetExport::textsOfManyBlocksComeBackAsTheyWere() {
+    QTemporaryDir dir;
+    const QStringList awkward{u"a & b < c > d \"e\""_s,
+                              u"  前后有空格  "_s,
+                              u"换\n行\t制表"_s,
+                              u"控制\x01字符\r"_s,
+                              u"𠮷野家"_s,
+                              QString(QChar(0xD800)) + u"孤"_s,
+                              u"_x0041_"_s,
+                              QString()};
+    SpreadsheetExport::Sheet sheet;
+    sheet.headers = {u"序号"_s, u"文字"_s};
+    QList<QStringList> rows;
+    for (int r = 0; r < 3500; ++r) // several blocks, made on different threads
+        rows.append({QString::number(r + 1), awkward[r % awkward.size()]});
+    sheet.setRows(rows);
+    const QString path = dir.filePath(u"多块.xlsx"_s);
+    QCOMPARE(SpreadsheetExport::write(path, sheet), SpreadsheetExport::Status::Written);
+    const QJsonObject book = read(path);
+    if (book.isEmpty())
+        QSKIP("no spreadsheet reader (python3-openpyxl) on this machine");
+    QVERIFY(book["damaged"].isNull());
+    const QJsonArray read = book["rows"].toArray();
+    QCOMPARE(read.size(), 3502);
+    for (int r = 0; r < 3500; ++r) {
+        QString expected = rows[r][1];
+        // What XML cannot hold comes back as the escape Excel reads it as, or a replacement.
+        expected.replace(u"\x01"_s, u"_x0001_"_s).replace(u"\r"_s, u"_x000D_"_s);
+        expected.replace(QChar(0xD800), QChar(0xFFFD));
+        const QJsonArray cells = read[r + 2].toArray();
+        QCOMPARE(cells[0].toString(), rows[r][0]);
+        if (expected.isEmpty())
+            QVERIFY(cells[1].isNull());
+        else
+            QCOMPARE(cells[1].toString(), expected);
+    }
 }
 
 void TestSpreadsheetExport::failedOrCancelledWriteLeavesTheOldFile() {

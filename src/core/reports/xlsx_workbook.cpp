@@ -1,0 +1,337 @@
+#include "core/reports/xlsx_workbook.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr char declaration[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                               "\n";
+constexpr char mainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr char relationshipNamespace[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char sheetPart[] = "xl/worksheets/sheet1.xml";
+
+void appendNumber(QByteArray& out, qint64 value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+// A cell's A1 reference, rows and columns counted from 0: columns A to Z, AA to ZZ, AAA on.
+void appendReference(QByteArray& out, qsizetype row, int column) {
+    char letters[8];
+    char* first = letters + sizeof letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        *--first = char('A' + (n - 1) % 26);
+    out.append(first, letters + sizeof letters - first);
+    appendNumber(out, row + 1);
+}
+
+QByteArray reference(qsizetype row, int column) {
+    QByteArray out;
+    appendReference(out, row, column);
+    return out;
+}
+
+QByteArray number(double value) {
+    return QByteArray::number(value, 'g', 15);
+}
+
+// Text as XML character data or an attribute value in UTF-8. Control characters XML cannot
+// hold are written as Excel writes them (_x0001_); tab and line feed stay themselves.
+void appendEscaped(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 7); // "_x001F_" is the longest a UTF-16 unit becomes
+    char* p = out.data() + start;
+    const char16_t* s = text.utf16();
+    const char16_t* const end = s + text.size();
+    auto put = [&p](const char* literal) {
+        while (*literal)
+            *p++ = *literal++;
+    };
+    while (s < end) {
+        char32_t u = *s++;
+        if (u < 0x80) {
+            switch (u) {
+            case '&':
+                put("&amp;");
+                continue;
+            case '<':
+                put("&lt;");
+                continue;
+            case '>':
+                put("&gt;");
+                continue;
+            case '"':
+                put("&quot;");
+                continue;
+            case '\t':
+            case '\n':
+                break;
+            default:
+                if (u < 0x20) {
+                    static constexpr char hex[] = "0123456789ABCDEF";
+                    put("_x00");
+                    *p++ = hex[u >> 4];
+                    *p++ = hex[u & 0xF];
+                    *p++ = '_';
+                    continue;
+                }
+            }
+            *p++ = char(u);
+            continue;
+        }
+        if (u >= 0xD800 && u < 0xDC00 && s < end && *s >= 0xDC00 && *s < 0xE000)
+            u = 0x10000 + ((u - 0xD800) << 10) + (*s++ - 0xDC00);
+        else if ((u >= 0xD800 && u < 0xE000) || u == 0xFFFE || u == 0xFFFF)
+            u = 0xFFFD; // a lone surrogate, or a character XML has no place for
+        if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+        } else if (u < 0x10000) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (u >> 18));
+            *p++ = char(0x80 | ((u >> 12) & 0x3F));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (u & 0x3F));
+    }
+    out.resize(p - out.constData());
+}
+
+QByteArray escaped(QStringView text) {
+    QByteArray out;
+    appendEscaped(out, text);
+    return out;
+}
+
+bool isSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+QByteArray contentTypes() {
+    return QByteArray(declaration) +
+           R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+           R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+           R"(<Default Extension="xml" ContentType="application/xml"/>)"
+           R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+           R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+           R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+           R"(</Types>)";
+}
+
+QByteArray packageRelationships() {
+    return QByteArray(declaration) +
+           R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+           R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+           R"(</Relationships>)";
+}
+
+QByteArray workbookRelationships() {
+    return QByteArray(declaration) +
+           R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+           R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+           R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+           R"(</Relationships>)";
+}
+
+QByteArray workbook(const QString& sheetName) {
+    return QByteArray(declaration) + "<workbook xmlns=\"" + mainNamespace + "\" xmlns:r=\"" +
+           relationshipNamespace +
+           "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" + escaped(sheetName) +
+           "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+}
+
+QByteArray sheetHead(qsizetype rows, int columns, const QList<double>& columnWidths) {
+    QByteArray head = QByteArray(declaration) + "<worksheet xmlns=\"" + mainNamespace +
+                      "\" xmlns:r=\"" + relationshipNamespace + "\">";
+    if (rows > 0 && columns > 0)
+        head += "<dimension ref=\"A1:" + reference(rows - 1, columns - 1) + "\"/>";
+    head += R"(<sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews>)"
+            R"(<sheetFormatPr defaultRowHeight="15"/>)";
+    if (!columnWidths.isEmpty()) {
+        head += "<cols>";
+        for (int c = 0; c < columnWidths.size(); ++c) {
+            // Excel's width counts the cell's padding too: five pixels beside digits of seven.
+            const double width = int((columnWidths[c] * 7 + 5) / 7 * 256) / 256.0;
+            head += "<col min=\"" + QByteArray::number(c + 1) + "\" max=\"" +
+                    QByteArray::number(c + 1) + "\" width=\"" + number(width) +
+                    "\" customWidth=\"1\"/>";
+        }
+        head += "</cols>";
+    }
+    return head + "<sheetData>";
+}
+
+QByteArray fontMarkup(const XlsxWorkbook::Style& s) {
+    return QByteArray("<font>") + (s.bold ? "<b/>" : "") + "<sz val=\"" + number(s.fontPoints) +
+           "\"/><name val=\"Calibri\"/><family val=\"2\"/></font>";
+}
+
+QByteArray fillMarkup(unsigned rgb) {
+    return "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF" +
+           QByteArray::number(rgb & 0xFFFFFF, 16).rightJustified(6, '0').toUpper() +
+           "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+}
+
+QByteArray borderMarkup(int edges) {
+    QByteArray markup = "<border>";
+    // The schema's order: left, right, top, bottom, diagonal.
+    for (const auto& [edge, name] :
+         {std::pair{XlsxWorkbook::LeftEdge, "left"}, std::pair{XlsxWorkbook::RightEdge, "right"},
+          std::pair{XlsxWorkbook::TopEdge, "top"}, std::pair{XlsxWorkbook::BottomEdge, "bottom"}})
+        markup += edges & edge ? QByteArray("<") + name + " style=\"thin\"><color auto=\"1\"/></" +
+                                     name + ">"
+                               : QByteArray("<") + name + "/>";
+    return markup + "<diagonal/></border>";
+}
+
+QByteArray alignmentMarkup(const XlsxWorkbook::Style& s) {
+    using H = XlsxWorkbook::Horizontal;
+    using V = XlsxWorkbook::Vertical;
+    QByteArray attributes;
+    if (s.horizontal != H::General)
+        attributes += QByteArray(" horizontal=\"") +
+                      (s.horizontal == H::Left     ? "left"
+                       : s.horizontal == H::Center ? "center"
+                                                   : "right") +
+                      "\"";
+    if (s.vertical != V::Bottom)
+        attributes += QByteArray(" vertical=\"") + (s.vertical == V::Top ? "top" : "center") + "\"";
+    if (s.wrap)
+        attributes += " wrapText=\"1\"";
+    return attributes.isEmpty() ? QByteArray() : "<alignment" + attributes + "/>";
+}
+
+// Each distinct piece once, the first ones those Excel expects in every workbook.
+int indexOf(QList<QByteArray>& pieces, const QByteArray& piece) {
+    qsizetype found = pieces.indexOf(piece);
+    if (found < 0) {
+        found = pieces.size();
+        pieces.append(piece);
+    }
+    return int(found);
+}
+
+QByteArray styles(const QList<XlsxWorkbook::Style>& styles) {
+    QList<QByteArray> fonts{fontMarkup({})};
+    QList<QByteArray> fills{"<fill><patternFill patternType=\"none\"/></fill>",
+                            "<fill><patternFill patternType=\"gray125\"/></fill>"};
+    QList<QByteArray> borders{borderMarkup(0)};
+    QByteArray formats = R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)";
+    for (const XlsxWorkbook::Style& s : styles) {
+        const int font = indexOf(fonts, fontMarkup(s));
+        const int fill = s.fill ? indexOf(fills, fillMarkup(*s.fill)) : 0;
+        const int border = indexOf(borders, borderMarkup(s.borders));
+        const QByteArray alignment = alignmentMarkup(s);
+        // Number format 49 is Excel's own "@": the cells stay texts when edited.
+        formats += "<xf numFmtId=\"49\" fontId=\"" + QByteArray::number(font) + "\" fillId=\"" +
+                   QByteArray::number(fill) + "\" borderId=\"" + QByteArray::number(border) +
+                   "\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\" applyFill=\"1\" "
+                   "applyBorder=\"1\"" +
+                   (alignment.isEmpty() ? QByteArray("/>")
+                                        : " applyAlignment=\"1\">" + alignment + "</xf>");
+    }
+    auto list = [](const char* name, const QList<QByteArray>& items) {
+        return QByteArray("<") + name + " count=\"" + QByteArray::number(items.size()) + "\">" +
+               items.join() + "</" + name + ">";
+    };
+    return QByteArray(declaration) + "<styleSheet xmlns=\"" + mainNamespace + "\">" +
+           list("fonts", fonts) + list("fills", fills) + list("borders", borders) +
+           R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)" +
+           "<cellXfs count=\"" + QByteArray::number(styles.size() + 1) + "\">" + formats +
+           "</cellXfs>" +
+           R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
+           R"(<dxfs count="0"/><tableStyles count="0"/></styleSheet>)";
+}
+
+} // namespace
+
+XlsxWorkbook::XlsxWorkbook(const QString& path, const QString& sheetName, qsizetype rows,
+                           int columns, const QList<double>& columnWidths)
+    : archive_(path) {
+    // The package's description first, where file-type detection looks for it.
+    archive_.add(QStringLiteral("[Content_Types].xml"), contentTypes());
+    archive_.add(QStringLiteral("_rels/.rels"), packageRelationships());
+    archive_.add(QStringLiteral("xl/workbook.xml"), workbook(sheetName));
+    archive_.add(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships());
+    archive_.begin(QString::fromLatin1(sheetPart));
+    archive_.append(sheetHead(rows, columns, columnWidths));
+}
+
+int XlsxWorkbook::style(const Style& style) {
+    qsizetype found = styles_.indexOf(style);
+    if (found < 0) {
+        found = styles_.size();
+        styles_.append(style);
+    }
+    return int(found) + 1; // 0 is Excel's default style
+}
+
+void XlsxWorkbook::merge(qsizetype firstRow, int firstColumn, qsizetype lastRow, int lastColumn) {
+    merges_ += "<mergeCell ref=\"" + reference(firstRow, firstColumn) + ":" +
+               reference(lastRow, lastColumn) + "\"/>";
+    ++mergeCount_;
+}
+
+void XlsxWorkbook::appendRows(QByteArray markup) {
+    archive_.append(std::move(markup));
+}
+
+void XlsxWorkbook::appendRowsLater(std::function<QByteArray()> make) {
+    archive_.appendLater(std::move(make));
+}
+
+bool XlsxWorkbook::finish() {
+    QByteArray tail = "</sheetData>";
+    if (mergeCount_ > 0)
+        tail += "<mergeCells count=\"" + QByteArray::number(mergeCount_) + "\">" + merges_ +
+                "</mergeCells>";
+    tail +=
+        R"(<pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/>)"
+        "</worksheet>";
+    archive_.append(std::move(tail));
+    archive_.end();
+    archive_.add(QStringLiteral("xl/styles.xml"), styles(styles_));
+    return archive_.close();
+}
+
+void XlsxWorkbook::abandon() {
+    archive_.abandon();
+}
+
+void XlsxWorkbook::rowStart(QByteArray& markup, qsizetype row, std::optional<double> heightPoints) {
+    markup += "<row r=\"";
+    appendNumber(markup, row + 1);
+    if (heightPoints) {
+        markup += "\" ht=\"";
+        markup += number(*heightPoints);
+        markup += "\" customHeight=\"1";
+    }
+    markup += "\">";
+}
+
+void XlsxWorkbook::rowEnd(QByteArray& markup) {
+    markup += "</row>";
+}
+
+void XlsxWorkbook::cell(QByteArray& markup, qsizetype row, int column, QStringView text,
+                        int style) {
+    // Every cell carries its reference: Excel places cells without one in the order they
+    // come, but some readers of workbooks require it.
+    markup += "<c r=\"";
+    appendReference(markup, row, column);
+    markup += "\" s=\"";
+    appendNumber(markup, style);
+    if (text.isEmpty()) {
+        markup += "\"/>";
+        return;
+    }
+    // Leading or trailing blanks are kept only when the text says so.
+    const bool keepSpace = isSpace(text.front()) || isSpace(text.back());
+    markup += keepSpace ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                        : "\" t=\"inlineStr\"><is><t>";
+    appendEscaped(markup, text);
+    markup += "</t></is></c>";
+}
