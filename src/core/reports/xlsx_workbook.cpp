@@ -1,6 +1,8 @@
 #include "core/reports/xlsx_workbook.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -11,25 +13,44 @@ constexpr char relationshipNamespace[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr char sheetPart[] = "xl/worksheets/sheet1.xml";
 
-void appendNumber(QByteArray& out, qint64 value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
+// The writers below put their bytes at p and return the end; the caller has made room.
+template <std::size_t n> char* put(char* p, const char (&literal)[n]) {
+    std::memcpy(p, literal, n - 1);
+    return p + n - 1;
+}
+
+char* putNumber(char* p, qint64 value) {
+    return std::to_chars(p, p + 20, value).ptr;
 }
 
 // A cell's A1 reference, rows and columns counted from 0: columns A to Z, AA to ZZ, AAA on.
-void appendReference(QByteArray& out, qsizetype row, int column) {
+char* putReference(char* p, qsizetype row, int column) {
     char letters[8];
     char* first = letters + sizeof letters;
     for (int n = column + 1; n > 0; n = (n - 1) / 26)
         *--first = char('A' + (n - 1) % 26);
-    out.append(first, letters + sizeof letters - first);
-    appendNumber(out, row + 1);
+    const std::size_t count = std::size_t(letters + sizeof letters - first);
+    std::memcpy(p, first, count);
+    return putNumber(p + count, row + 1);
+}
+
+// Room at the end of out for at most extra bytes; returns where they go.
+char* room(QByteArray& out, qsizetype extra) {
+    const qsizetype size = out.size();
+    if (out.capacity() - size < extra)
+        out.reserve(std::max(out.capacity() * 2, size + extra));
+    out.resize(size + extra);
+    return out.data() + size;
+}
+
+// Ends what room() began at the byte p.
+void used(QByteArray& out, const char* p) {
+    out.resize(p - out.constData());
 }
 
 QByteArray reference(qsizetype row, int column) {
     QByteArray out;
-    appendReference(out, row, column);
+    used(out, putReference(room(out, 32), row, column));
     return out;
 }
 
@@ -39,31 +60,26 @@ QByteArray number(double value) {
 
 // Text as XML character data or an attribute value in UTF-8. Control characters XML cannot
 // hold are written as Excel writes them (_x0001_); tab and line feed stay themselves.
-void appendEscaped(QByteArray& out, QStringView text) {
-    const qsizetype start = out.size();
-    out.resize(start + text.size() * 7); // "_x001F_" is the longest a UTF-16 unit becomes
-    char* p = out.data() + start;
+constexpr qsizetype mostBytesPerUnit = 7; // "_x001F_" is the longest a UTF-16 unit becomes
+
+char* putEscaped(char* p, QStringView text) {
     const char16_t* s = text.utf16();
     const char16_t* const end = s + text.size();
-    auto put = [&p](const char* literal) {
-        while (*literal)
-            *p++ = *literal++;
-    };
     while (s < end) {
         char32_t u = *s++;
         if (u < 0x80) {
             switch (u) {
             case '&':
-                put("&amp;");
+                p = put(p, "&amp;");
                 continue;
             case '<':
-                put("&lt;");
+                p = put(p, "&lt;");
                 continue;
             case '>':
-                put("&gt;");
+                p = put(p, "&gt;");
                 continue;
             case '"':
-                put("&quot;");
+                p = put(p, "&quot;");
                 continue;
             case '\t':
             case '\n':
@@ -71,7 +87,7 @@ void appendEscaped(QByteArray& out, QStringView text) {
             default:
                 if (u < 0x20) {
                     static constexpr char hex[] = "0123456789ABCDEF";
-                    put("_x00");
+                    p = put(p, "_x00");
                     *p++ = hex[u >> 4];
                     *p++ = hex[u & 0xF];
                     *p++ = '_';
@@ -97,12 +113,12 @@ void appendEscaped(QByteArray& out, QStringView text) {
         }
         *p++ = char(0x80 | (u & 0x3F));
     }
-    out.resize(p - out.constData());
+    return p;
 }
 
 QByteArray escaped(QStringView text) {
     QByteArray out;
-    appendEscaped(out, text);
+    used(out, putEscaped(room(out, text.size() * mostBytesPerUnit), text));
     return out;
 }
 
@@ -302,13 +318,11 @@ void XlsxWorkbook::abandon() {
 }
 
 void XlsxWorkbook::rowStart(QByteArray& markup, qsizetype row, std::optional<double> heightPoints) {
-    markup += "<row r=\"";
-    appendNumber(markup, row + 1);
-    if (heightPoints) {
-        markup += "\" ht=\"";
-        markup += number(*heightPoints);
-        markup += "\" customHeight=\"1";
-    }
+    char* p = put(room(markup, 64), "<row r=\"");
+    p = putNumber(p, row + 1);
+    used(markup, p);
+    if (heightPoints)
+        markup += "\" ht=\"" + number(*heightPoints) + "\" customHeight=\"1";
     markup += "\">";
 }
 
@@ -320,18 +334,20 @@ void XlsxWorkbook::cell(QByteArray& markup, qsizetype row, int column, QStringVi
                         int style) {
     // Every cell carries its reference: Excel places cells without one in the order they
     // come, but some readers of workbooks require it.
-    markup += "<c r=\"";
-    appendReference(markup, row, column);
-    markup += "\" s=\"";
-    appendNumber(markup, style);
+    char* p = room(markup, 128 + text.size() * mostBytesPerUnit);
+    p = put(p, "<c r=\"");
+    p = putReference(p, row, column);
+    p = put(p, "\" s=\"");
+    p = putNumber(p, style);
     if (text.isEmpty()) {
-        markup += "\"/>";
+        used(markup, put(p, "\"/>"));
         return;
     }
     // Leading or trailing blanks are kept only when the text says so.
-    const bool keepSpace = isSpace(text.front()) || isSpace(text.back());
-    markup += keepSpace ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                        : "\" t=\"inlineStr\"><is><t>";
-    appendEscaped(markup, text);
-    markup += "</t></is></c>";
+    if (isSpace(text.front()) || isSpace(text.back()))
+        p = put(p, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+    else
+        p = put(p, "\" t=\"inlineStr\"><is><t>");
+    p = putEscaped(p, text);
+    used(markup, put(p, "</t></is></c>"));
 }
