@@ -19,7 +19,28 @@ bool isZero(double value) {
 QString dateText(const QDate& date) {
     if (!date.isValid())
         return {};
-    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+    // Written digit by digit: a long list or its export makes this text for every line, and
+    // three arguments cost three conversions of the day and a string each.
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1)
+        return QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(day);
+    char16_t text[24];
+    char16_t* end = text;
+    auto put = [&end](int value, char16_t unit) {
+        char16_t digits[10];
+        int count = 0;
+        do
+            digits[count++] = char16_t(u'0' + value % 10);
+        while ((value /= 10) > 0);
+        while (count > 0)
+            *end++ = digits[--count];
+        *end++ = unit;
+    };
+    put(year, u'年');
+    put(month, u'月');
+    put(day, u'日');
+    return QString(reinterpret_cast<const QChar*>(text), end - text);
 }
 
 QString dateTimeText(const QDateTime& moment) {
@@ -67,7 +88,8 @@ QDate fromSqlDate(QByteArrayView stored) {
 QString money(double amount) {
     if (isZero(amount))
         amount = 0.0;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 2);
+    static const QLocale grouped(QLocale::English, QLocale::UnitedStates);
+    return grouped.toString(amount, 'f', 2);
 }
 
 QString plainNumber(double value) {

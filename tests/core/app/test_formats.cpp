@@ -48,6 +48,14 @@ void FormatsTest::dates_data() {
     QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0)) << "2024年12月31日"
                               << "2024年12月31日0时"
                               << "2024-12-31";
+    QTest::newRow("zero digits") << QDateTime(QDate(2000, 10, 10), QTime(10, 10, 10))
+                                 << "2000年10月10日"
+                                 << "2000年10月10日10时10分10秒"
+                                 << "2000-10-10";
+    QTest::newRow("three-digit year")
+        << QDateTime(QDate(999, 1, 2), QTime(1, 0, 0)) << "999年1月2日"
+        << "999年1月2日1时"
+        << "0999-01-02";
 }
 
 void FormatsTest::dates() {
