@@ -81,6 +81,23 @@ QDate fromSqlDate(const QVariant& stored) {
 }
 
 QDate fromSqlDate(QByteArrayView stored) {
+    // The stored form, read without the general parser: every date cell of a long list or
+    // its export passes here.
+    auto digit = [&stored](int i) {
+        return stored[i] >= '0' && stored[i] <= '9';
+    };
+    if (stored.size() >= 10 && stored[4] == '-' && stored[7] == '-' && digit(0) && digit(1) &&
+        digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        auto number = [&stored](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i)
+                value = value * 10 + (stored[i] - '0');
+            return value;
+        };
+        const int year = number(0, 4);
+        if (year > 0)
+            return QDate(year, number(5, 2), number(8, 2));
+    }
     return QDate::fromString(
         QLatin1StringView(stored.first(std::min<qsizetype>(10, stored.size()))), Qt::ISODate);
 }

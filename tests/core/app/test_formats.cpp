@@ -10,6 +10,8 @@ class FormatsTest : public QObject {
 private slots:
     void dates_data();
     void dates();
+    void storedDates_data();
+    void storedDates();
     void money_data();
     void money();
     void plainNumber_data();
@@ -56,6 +58,27 @@ void FormatsTest::dates_data() {
         << QDateTime(QDate(999, 1, 2), QTime(1, 0, 0)) << "999年1月2日"
         << "999年1月2日1时"
         << "0999-01-02";
+}
+
+void FormatsTest::storedDates_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("date") << QByteArray("2024-03-05") << QDate(2024, 3, 5);
+    QTest::newRow("date and time") << QByteArray("2024-03-05 14:30:00") << QDate(2024, 3, 5);
+    QTest::newRow("no such day") << QByteArray("2024-02-30") << QDate();
+    QTest::newRow("month 13") << QByteArray("2024-13-01") << QDate();
+    QTest::newRow("year 0") << QByteArray("0000-01-01") << QDate();
+    QTest::newRow("unpadded") << QByteArray("2024-3-5") << QDate();
+    QTest::newRow("text") << QByteArray("明天") << QDate();
+    QTest::newRow("empty") << QByteArray() << QDate();
+}
+
+// The stored bytes of a list read natively mean the same date as the stored text.
+void FormatsTest::storedDates() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QDate, date);
+    QCOMPARE(Format::fromSqlDate(QByteArrayView(stored)), date);
+    QCOMPARE(Format::fromSqlDate(QVariant(QString::fromUtf8(stored))), date);
 }
 
 void FormatsTest::dates() {
