@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace SpreadsheetExport {
@@ -43,9 +45,12 @@ public:
     Status finish() {
         if (!book_.finish())
             return Status::Failed;
-        if (QFile::exists(path_) && !QFile::remove(path_))
-            return Status::Failed;
-        if (!QFile::rename(part_, path_))
+        // One step that replaces the old file: were it removed first, a failed rename would
+        // leave neither.
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(part_.toStdU16String()),
+                                std::filesystem::path(path_.toStdU16String()), error);
+        if (error)
             return Status::Failed;
         published_ = true;
         return Status::Written;

@@ -58,11 +58,25 @@ QByteArray number(double value) {
     return QByteArray::number(value, 'g', 15);
 }
 
-// Text as XML character data or an attribute value in UTF-8. Control characters XML cannot
-// hold are written as Excel writes them (_x0001_); tab and line feed stay themselves.
+// Text as XML character data (or an attribute value) in UTF-8. Characters XML cannot hold
+// are written as Excel writes them, _x0001_, and so is the underscore of a text that reads
+// like such an escape (_x005F_x0041_ for "_x0041_"), so Excel shows every text as it was.
+// Tab and line feed stay themselves in character data; in an attribute they are escaped too,
+// since a reader would turn them into blanks there.
 constexpr qsizetype mostBytesPerUnit = 7; // "_x001F_" is the longest a UTF-16 unit becomes
 
-char* putEscaped(char* p, QStringView text) {
+bool isHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+char* putEscaped(char* p, QStringView text, bool attribute = false) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    auto putCode = [&p](char32_t u) {
+        p = put(p, "_x00");
+        *p++ = hex[u >> 4];
+        *p++ = hex[u & 0xF];
+        *p++ = '_';
+    };
     const char16_t* s = text.utf16();
     const char16_t* const end = s + text.size();
     while (s < end) {
@@ -81,16 +95,23 @@ char* putEscaped(char* p, QStringView text) {
             case '"':
                 p = put(p, "&quot;");
                 continue;
+            case '_':
+                if (end - s >= 6 && s[0] == u'x' && isHexDigit(s[1]) && isHexDigit(s[2]) &&
+                    isHexDigit(s[3]) && isHexDigit(s[4]) && s[5] == u'_') {
+                    putCode(u);
+                    continue;
+                }
+                break;
             case '\t':
             case '\n':
+                if (attribute) {
+                    putCode(u);
+                    continue;
+                }
                 break;
             default:
                 if (u < 0x20) {
-                    static constexpr char hex[] = "0123456789ABCDEF";
-                    p = put(p, "_x00");
-                    *p++ = hex[u >> 4];
-                    *p++ = hex[u & 0xF];
-                    *p++ = '_';
+                    putCode(u);
                     continue;
                 }
             }
@@ -116,9 +137,9 @@ char* putEscaped(char* p, QStringView text) {
     return p;
 }
 
-QByteArray escaped(QStringView text) {
+QByteArray escapedAttribute(QStringView text) {
     QByteArray out;
-    used(out, putEscaped(room(out, text.size() * mostBytesPerUnit), text));
+    used(out, putEscaped(room(out, text.size() * mostBytesPerUnit), text, true));
     return out;
 }
 
@@ -155,8 +176,8 @@ QByteArray workbookRelationships() {
 QByteArray workbook(const QString& sheetName) {
     return QByteArray(declaration) + "<workbook xmlns=\"" + mainNamespace + "\" xmlns:r=\"" +
            relationshipNamespace +
-           "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" + escaped(sheetName) +
-           "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+           "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" +
+           escapedAttribute(sheetName) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
 }
 
 QByteArray sheetHead(qsizetype rows, int columns, const QList<double>& columnWidths) {

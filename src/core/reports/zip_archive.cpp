@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <memory>
 
@@ -19,7 +20,8 @@ constexpr quint16 dosTime = 0;
 constexpr quint16 dosDate = (0 << 9) | (1 << 5) | 1; // 1980-01-01, as the spreadsheet writers
 // The offset of the CRC in a local header, where it and the sizes are written once known.
 constexpr qint64 localCrcOffset = 14;
-constexpr qint64 largest = std::numeric_limits<quint32>::max();
+// 0xFFFFFFFF itself would tell a reader to look for the ZIP64 record.
+constexpr qint64 tooLarge = std::numeric_limits<quint32>::max();
 
 // Speed before size: a worksheet's markup repeats itself so much that the fastest level
 // already keeps about an eighth of it, and most of the export's time would otherwise be here.
@@ -51,8 +53,14 @@ ZipArchive::ZipArchive(const QString& path)
 }
 
 ZipArchive::~ZipArchive() {
+    waitForPending();
+}
+
+void ZipArchive::waitForPending() {
     for (std::future<Block>& block : pending_)
-        block.wait();
+        if (block.valid())
+            block.wait();
+    pending_.clear();
 }
 
 ZipArchive::Block ZipArchive::deflate(QByteArrayView data, bool last) {
@@ -120,9 +128,15 @@ void ZipArchive::writeBlock(const Block& block) {
 }
 
 void ZipArchive::writeOldestPending() {
-    const Block block = pending_.front().get();
+    std::future<Block> oldest = std::move(pending_.front());
     pending_.pop_front();
-    writeBlock(block);
+    try {
+        writeBlock(oldest.get());
+    } catch (const std::exception&) {
+        // A block that could not be made (no memory for it): the archive fails, the program
+        // goes on.
+        ok_ = false;
+    }
 }
 
 void ZipArchive::appendLater(std::function<QByteArray()> make) {
@@ -149,7 +163,7 @@ void ZipArchive::finishEntry() {
     entries_.append(current_);
     current_ = {};
     const Entry& entry = entries_.last();
-    if (!ok_ || entry.size > largest || entry.compressedSize > largest) {
+    if (!ok_ || entry.size >= tooLarge || entry.compressedSize >= tooLarge) {
         ok_ = false;
         return;
     }
@@ -186,7 +200,7 @@ bool ZipArchive::close() {
             .u32(quint32(entry.offset))
             .raw(entry.name);
     write(directory.bytes());
-    if (directoryOffset > largest || entries_.size() > 0xffff)
+    if (directoryOffset >= tooLarge || entries_.size() > 0xffff)
         ok_ = false;
     write(LittleEndian()
               .u32(endOfDirectorySignature)
@@ -204,9 +218,7 @@ bool ZipArchive::close() {
 }
 
 void ZipArchive::abandon() {
-    for (std::future<Block>& block : pending_)
-        block.wait();
-    pending_.clear();
+    waitForPending();
     file_.close();
     ok_ = false;
 }

@@ -59,6 +59,7 @@ private:
     static Block deflate(QByteArrayView data, bool last);
     void writeBlock(const Block& block);
     void writeOldestPending();
+    void waitForPending();
     void finishEntry();
     void write(QByteArrayView bytes);
 

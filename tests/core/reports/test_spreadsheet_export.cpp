@@ -50,6 +50,18 @@ QJsonObject read(const QString& path) {
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
+// Rows of which one cannot be made, as when memory runs out.
+class FailingTable : public CellTable {
+public:
+    qsizetype rowCount() const override { return 5000; }
+    int columnCount() const override { return 1; }
+    QString text(qsizetype row, int) const override {
+        if (row == 2500)
+            throw std::bad_alloc();
+        return QString::number(row);
+    }
+};
+
 } // namespace
 
 class TestSpreadsheetExport : public QObject {
@@ -199,8 +211,11 @@ void TestSpreadsheetExport::textsOfManyBlocksComeBackAsTheyWere() {
     QCOMPARE(read.size(), 3502);
     for (int r = 0; r < 3500; ++r) {
         QString expected = rows[r][1];
-        // What XML cannot hold comes back as the escape Excel reads it as, or a replacement.
+        // What XML cannot hold is stored as the escape Excel reads back as the character (the
+        // reader here leaves escapes as they are), a text that looks like an escape with its
+        // underscore escaped, a lone surrogate as a replacement character.
         expected.replace(u"\x01"_s, u"_x0001_"_s).replace(u"\r"_s, u"_x000D_"_s);
+        expected.replace(u"_x0041_"_s, u"_x005F_x0041_"_s);
         expected.replace(QChar(0xD800), QChar(0xFFFD));
         const QJsonArray cells = read[r + 2].toArray();
         QCOMPARE(cells[0].toString(), rows[r][0]);
@@ -230,6 +245,18 @@ void TestSpreadsheetExport::failedOrCancelledWriteLeavesTheOldFile() {
     QCOMPARE(SpreadsheetExport::write(dir.filePath(u"无此文件夹/新.xlsx"_s), sheet),
              SpreadsheetExport::Status::Failed);
     QVERIFY(!QFile::exists(dir.filePath(u"无此文件夹/新.xlsx"_s)));
+
+    // A block of rows that cannot be made on its thread fails the export, not the program.
+    sheet.rows = std::make_shared<FailingTable>();
+    QCOMPARE(SpreadsheetExport::write(path, sheet), SpreadsheetExport::Status::Failed);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"旧.xlsx"_s});
+    QCOMPARE(QFileInfo(path).size(), 3);
+
+    // A finished workbook takes the place of the old file.
+    sheet.setRows({{u"1"_s}});
+    QCOMPARE(SpreadsheetExport::write(path, sheet), SpreadsheetExport::Status::Written);
+    QVERIFY(QFileInfo(path).size() > 3);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"旧.xlsx"_s});
 }
 
 void TestSpreadsheetExport::tooManyRowsRefusedBeforeWriting() {
