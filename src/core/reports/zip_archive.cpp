@@ -27,6 +27,8 @@ constexpr qint64 tooLarge = std::numeric_limits<quint32>::max();
 // already keeps about an eighth of it, and most of the export's time would otherwise be here.
 constexpr int level = Z_BEST_SPEED;
 
+constexpr int mostBlocksUnderWay = 24;
+
 class LittleEndian {
 public:
     LittleEndian& u16(quint16 v) {
@@ -48,7 +50,10 @@ private:
 
 ZipArchive::ZipArchive(const QString& path)
     : file_(path),
-      mostPending_(std::size_t(2 * std::max(1, QThreadPool::globalInstance()->maxThreadCount()))) {
+      // Enough blocks under way to keep every thread busy, and on a machine of many cores no
+      // more than a few dozen megabytes of them.
+      mostPending_(std::size_t(
+          std::clamp(2 * QThreadPool::globalInstance()->maxThreadCount(), 2, mostBlocksUnderWay))) {
     ok_ = file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
