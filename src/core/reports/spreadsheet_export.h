@@ -32,7 +32,8 @@ struct Sheet {
     void setRows(QList<QStringList> texts);
 };
 
-// Called between rows with the rows written and the rows in all; false cancels.
+// Called between blocks of rows with the rows done (made, or handed on to be made) and the rows
+// in all; false cancels.
 using Progress = std::function<bool(qsizetype done, qsizetype total)>;
 
 enum class Status { Written, Cancelled, TooManyRows, Failed };
