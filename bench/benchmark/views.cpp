@@ -31,8 +31,10 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -96,8 +98,17 @@ private:
     WindowAction reset_;
 };
 
+// Each control is searched for once per window: a search through the thousands of objects
+// of a page is the benchmark's own work, and a view that names its controls several times
+// would otherwise be timed with it (a fifth of a stock view's fill).
 template <typename T> T& child(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromUtf8(name));
+    static QHash<std::pair<const QWidget*, QByteArray>, QPointer<QObject>> known;
+    QPointer<QObject>& entry = known[{&window, QByteArray(name)}];
+    T* found = qobject_cast<T*>(entry.data());
+    if (!found) {
+        found = window.findChild<T*>(QString::fromUtf8(name));
+        entry = found;
+    }
     if (!found)
         qFatal("the window has no control %s: update the benchmark's view", name);
     return *found;
