@@ -114,6 +114,9 @@ QString plainNumber(double value) {
         return QStringLiteral("0");
     if (value == 0.0)
         return QStringLiteral("0");
+    // Most quantities are whole: their text is the integer's, without the decimals to trim.
+    if (std::fabs(value) < 1e13 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     const int integerDigits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
     const int decimals = std::max(0, 13 - integerDigits);
     QString text = QString::number(value, 'f', decimals);

@@ -112,6 +112,8 @@ void FormatsTest::plainNumber_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("integer") << 12.0 << "12";
+    QTest::newRow("negative whole") << -3.0 << "-3";
+    QTest::newRow("whole, thirteen digits") << 9999999999999.0 << "9999999999999";
     QTest::newRow("trailing zeros") << 2.50 << "2.5";
     QTest::newRow("binary noise") << 0.1 + 0.2 << "0.3";
     QTest::newRow("thirteen digits") << 1234567.123456789 << "1234567.123457";
