@@ -63,11 +63,27 @@ private:
     bool published_ = false;
 };
 
+// Lengths of a report are in tenths of a millimetre; a workbook shows them at the size a
+// printed page is read, a little larger than on paper.
+constexpr double enlarge = 1.4;
+
+double points(int tenths) {
+    return tenths / 10.0 * enlarge / 0.3528;
+}
+
+double characters(int tenths) {
+    return tenths / 10.0 * enlarge * 96 / 25.4 / 7.0;
+}
+
+// The report's edge flags are the workbook's.
+static_assert(int(ReportTable::LeftEdge) == int(XlsxWorkbook::LeftEdge) &&
+              int(ReportTable::TopEdge) == int(XlsxWorkbook::TopEdge) &&
+              int(ReportTable::RightEdge) == int(XlsxWorkbook::RightEdge) &&
+              int(ReportTable::BottomEdge) == int(XlsxWorkbook::BottomEdge));
+
 XlsxWorkbook::Style reportStyle(const ReportTable::Cell& cell) {
-    // Lengths in tenths of a millimetre become points at the size a printed page is read,
-    // a little larger than on paper.
     XlsxWorkbook::Style s;
-    s.fontPoints = cell.fontHeight / 10.0 * 1.4 / 0.3528;
+    s.fontPoints = points(cell.fontHeight);
     s.bold = cell.bold;
     const int column = (cell.alignment - 1) % 3;
     const int line = (cell.alignment - 1) / 3;
@@ -80,7 +96,6 @@ XlsxWorkbook::Style reportStyle(const ReportTable::Cell& cell) {
     s.wrap = true;
     if (cell.background && *cell.background != 0xFFFFFF)
         s.fill = *cell.background;
-    // The report's edge flags are the workbook's.
     s.borders = cell.borders & (ReportTable::LeftEdge | ReportTable::TopEdge |
                                 ReportTable::RightEdge | ReportTable::BottomEdge);
     return s;
@@ -200,26 +215,14 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
     const int columns = table.columnCount();
     if (rows > maxRows)
         return Status::TooManyRows;
-    // Widths in tenths of a millimetre become characters at the size a page is read.
     QList<double> widths;
     for (int c = 1; c <= columns; ++c)
-        widths.append(table.columnWidth(c) / 10.0 * 1.4 * 96 / 25.4 / 7.0);
+        widths.append(characters(table.columnWidth(c)));
     Output output(path, sheetName(name), rows, columns, widths);
     XlsxWorkbook& book = output.book();
     for (const ReportTable::Range& m : table.merges())
         book.merge(m.row - 1, m.column - 1, m.lastRow() - 1, m.lastColumn() - 1);
 
-    QList<std::pair<ReportTable::Cell, int>> styles; // the few formats a report has
-    auto styleOf = [&](const ReportTable::Cell& cell) {
-        for (const auto& [format, style] : styles)
-            if (format.fontHeight == cell.fontHeight && format.bold == cell.bold &&
-                format.alignment == cell.alignment && format.background == cell.background &&
-                format.borders == cell.borders)
-                return style;
-        const int style = book.style(reportStyle(cell));
-        styles.append({cell, style});
-        return style;
-    };
     auto formatOf = [&](int r, int c) {
         const std::optional<ReportTable::Range> merge = table.mergeAt(r, c);
         if (!merge)
@@ -235,13 +238,12 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
         return cell;
     };
 
-    constexpr double pointsPerTenth = 1.4 / 10.0 / 0.3528;
     QByteArray markup;
     for (int r = 1; r <= rows; ++r) {
-        XlsxWorkbook::rowStart(markup, r - 1, table.rowHeight(r) * pointsPerTenth);
+        XlsxWorkbook::rowStart(markup, r - 1, points(table.rowHeight(r)));
         for (int c = 1; c <= columns; ++c) {
             const ReportTable::Cell cell = formatOf(r, c);
-            XlsxWorkbook::cell(markup, r - 1, c - 1, cell.text, styleOf(cell));
+            XlsxWorkbook::cell(markup, r - 1, c - 1, cell.text, book.style(reportStyle(cell)));
         }
         XlsxWorkbook::rowEnd(markup);
         if (markup.size() >= blockBytes)
