@@ -5,25 +5,25 @@
 #include <nettle/sha2.h>
 #include <sodium.h>
 
+#include <QByteArray>
+
 namespace {
 
 constexpr int blockSize = BLOWFISH_BLOCK_SIZE;
-
-void setKey(blowfish_ctx* ctx, const QByteArray& key) {
-    blowfish_set_key(ctx, static_cast<size_t>(key.size()),
-                     reinterpret_cast<const uint8_t*>(key.constData()));
-}
 
 } // namespace
 
 TextCipher::TextCipher(const QString& keyText) {
     const QByteArray text = keyText.toUtf8();
-    key_.resize(SHA256_DIGEST_SIZE);
+    uint8_t key[SHA256_DIGEST_SIZE];
     sha256_ctx sha;
     sha256_init(&sha);
     sha256_update(&sha, static_cast<size_t>(text.size()),
                   reinterpret_cast<const uint8_t*>(text.constData()));
-    sha256_digest(&sha, SHA256_DIGEST_SIZE, reinterpret_cast<uint8_t*>(key_.data()));
+    sha256_digest(&sha, SHA256_DIGEST_SIZE, key);
+    auto schedule = std::make_shared<blowfish_ctx>();
+    blowfish_set_key(schedule.get(), SHA256_DIGEST_SIZE, key);
+    schedule_ = std::move(schedule);
 }
 
 QString TextCipher::encipher(const QString& plain) const {
@@ -38,10 +38,8 @@ QString TextCipher::encipher(const QString& plain) const {
     QByteArray out = iv;
     out.resize(blockSize + data.size());
 
-    blowfish_ctx ctx;
-    setKey(&ctx, key_);
     QByteArray chain = iv;
-    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(blowfish_encrypt), blockSize,
+    cbc_encrypt(schedule_.get(), reinterpret_cast<nettle_cipher_func*>(blowfish_encrypt), blockSize,
                 reinterpret_cast<uint8_t*>(chain.data()), static_cast<size_t>(data.size()),
                 reinterpret_cast<uint8_t*>(out.data() + blockSize),
                 reinterpret_cast<const uint8_t*>(data.constData()));
@@ -59,9 +57,7 @@ QString TextCipher::decipher(const QString& base64) const {
 
     QByteArray chain = raw.left(blockSize);
     QByteArray plain(raw.size() - blockSize, '\0');
-    blowfish_ctx ctx;
-    setKey(&ctx, key_);
-    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(blowfish_decrypt), blockSize,
+    cbc_decrypt(schedule_.get(), reinterpret_cast<nettle_cipher_func*>(blowfish_decrypt), blockSize,
                 reinterpret_cast<uint8_t*>(chain.data()), static_cast<size_t>(plain.size()),
                 reinterpret_cast<uint8_t*>(plain.data()),
                 reinterpret_cast<const uint8_t*>(raw.constData() + blockSize));

@@ -31,6 +31,7 @@ QString rootText(const QString& groupEntryText);
 struct TreeEntry {
     qint64 id = 0;
     QString text; // the name, marked "(已停用)" when retired
+    bool operator==(const TreeEntry&) const = default;
 };
 // Reagents with at least one movement, of the group when one is given. Reagents in use
 // come first when asked (the page's first fill).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 #include <QVariant>
@@ -17,4 +18,9 @@ public:
     // together (QTreeWidgetItem::addChildren) tell the view once instead of once each, which
     // for thousands of reagents cost more than reading them.
     static QTreeWidgetItem* entry(const QString& text, int role, const QVariant& value);
+    // The same entry showing `icon`, which every entry of a long list shares: handed out when
+    // the entry is drawn instead of kept as a value of each one, which made thousands of
+    // reagents slower to list and to clear away.
+    static QTreeWidgetItem* entry(const QString& text, int role, const QVariant& value,
+                                  const QIcon& icon);
 };

@@ -8,6 +8,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void otherKeyOrDamagedTextGivesNothing();
+    void readsWhatEarlierVersionsStored();
+    void copiesShareTheKey();
 };
 
 void TextCipherTest::roundTrip_data() {
@@ -39,6 +41,22 @@ void TextCipherTest::otherKeyOrDamagedTextGivesNothing() {
     QVERIFY(TextCipher("QMKZXXMY").decipher("not base64 !!").isNull());
     QVERIFY(TextCipher("QMKZXXMY").decipher("").isNull());
     QVERIFY(TextCipher("QMKZXXMY").decipher(enciphered.left(8)).isNull());
+}
+
+// Control records written before the key schedule was kept must still read back.
+void TextCipherTest::readsWhatEarlierVersionsStored() {
+    const TextCipher cipher("QMKZXXMY");
+    QCOMPARE(cipher.decipher("Qw+pHMY1BChhYg7paOVLuw=="), QStringLiteral("30"));
+    QCOMPARE(cipher.decipher("dIDfZ2/Pof1iZLlh5ov7hF7edJkg7ovN6m7BkGmBrUU="),
+             QStringLiteral("示范医院检验科"));
+    QCOMPARE(cipher.decipher("VfQK/zXu56LmBc94GDXeUg=="), QStringLiteral("是"));
+}
+
+void TextCipherTest::copiesShareTheKey() {
+    const TextCipher original("QMKZXXMY");
+    const TextCipher copy = original;
+    QCOMPARE(copy.decipher(original.encipher("生化室")), QStringLiteral("生化室"));
+    QCOMPARE(original.decipher(copy.encipher("生化室")), QStringLiteral("生化室"));
 }
 
 QTEST_APPLESS_MAIN(TextCipherTest)

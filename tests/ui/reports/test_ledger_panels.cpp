@@ -32,6 +32,7 @@ private slots:
     void periodLedger();
     void yearlySummaries();
     void reagentLedger();
+    void enteringAgainShowsTheReagentsAsTheyAre();
 
 private:
     void open(const QString& rights = allRights);
@@ -222,6 +223,46 @@ void TestLedgerPanels::reagentLedger() {
     QCOMPARE(root->text(0), u"生化试剂名称"_s);
     QCOMPARE(root->childCount(), 1);
     QCOMPARE(tree->currentItem(), nullptr);
+}
+
+// The tree is left as it was when the reagents did not change, and built again when they did.
+void TestLedgerPanels::enteringAgainShowsTheReagentsAsTheyAre() {
+    open();
+    const auto enter = [this] {
+        click(u"单选框_入库查询"_s);
+        click(u"单选框_试剂台账"_s);
+    };
+    const auto entries = [this] {
+        QStringList texts;
+        const QTreeWidgetItem* root = child<QTreeWidget>(u"树型框_试剂台账"_s)->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            texts << root->child(i)->text(0);
+        return texts.join(u'|');
+    };
+    enter();
+    auto* tree = child<QTreeWidget>(u"树型框_试剂台账"_s);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    tree->topLevelItem(0)->setExpanded(false);
+    enter();
+    QCOMPARE(entries(), u"葡萄糖|白蛋白(已停用)"_s);
+    QCOMPARE(tree->currentItem(), nullptr);
+    QVERIFY(tree->topLevelItem(0)->isExpanded());
+    QVERIFY(!tree->topLevelItem(0)->child(0)->icon(0).isNull());
+    QCOMPARE(tree->topLevelItem(0)->child(0)->data(0, Qt::UserRole).toLongLong(), glucose_);
+
+    ReagentDatabase& db = data_->db();
+    const qint64 urea = StockFixture::addReagent(db, u"尿素"_s, u"NS"_s, 0, {}, u"生化"_s);
+    StockFixture::Line l;
+    l.flag = u"1"_s;
+    l.number = u"N20150610"_s;
+    l.date = {2015, 6, 10};
+    l.reagent = urea;
+    l.quantity = 2;
+    l.price = 3;
+    StockFixture::addLine(db, l);
+    enter();
+    QCOMPARE(entries(), u"葡萄糖|尿素|白蛋白(已停用)"_s);
+    QCOMPARE(tree->topLevelItem(0)->child(1)->data(0, Qt::UserRole).toLongLong(), urea);
 }
 
 QTEST_MAIN(TestLedgerPanels)
