@@ -4,6 +4,7 @@
 #include "core/app/movement_totals.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 #include "core/masterdata/base_lists.h"
 
 #include <QHash>
@@ -111,9 +112,7 @@ struct Values {
             return std::nullopt;
         return out.value_or(0) + scrap.value_or(0);
     }
-    void add(const QString& flag, double value) {
-        GeneralLedger::add(flag == QLatin1String("2") ? out : scrap, value);
-    }
+    void add(bool isOut, double value) { GeneralLedger::add(isOut ? out : scrap, value); }
 };
 
 struct YearValues {
@@ -125,20 +124,20 @@ struct YearValues {
 YearValues yearValues(ReagentDatabase& db, int year) {
     YearValues result;
     const QDate first(year, 1, 1);
-    QSqlQuery q = db.run(yearSql(db), {Format::sqlDate(first), Format::sqlDate(first.addYears(1))});
-    while (q.next()) {
-        if (q.value(3).isNull())
+    RowReader row(db, yearSql(db), {Format::sqlDate(first), Format::sqlDate(first.addYears(1))});
+    while (row.next()) {
+        if (row.isNull(3))
             continue;
-        const QDate date = Format::fromSqlDate(q.value(0));
+        const QDate date = Format::fromSqlDate(row.text(0));
         if (!date.isValid())
             continue;
         const int m = date.month() - 1;
-        const QString department = q.value(1).toString();
-        const QString flag = q.value(2).toString();
-        const double value = q.value(3).toDouble();
-        result.months[m].add(flag, value);
-        result.departments[department].add(flag, value);
-        result.monthDepartments[m][department].add(flag, value);
+        const QString department = row.string(1);
+        const bool isOut = row.text(2) == QByteArrayView("2");
+        const double value = row.real(3);
+        result.months[m].add(isOut, value);
+        result.departments[department].add(isOut, value);
+        result.monthDepartments[m][department].add(isOut, value);
     }
     return result;
 }
