@@ -324,29 +324,37 @@ int main(int argc, char* argv[]) {
         row.area = view.area;
         row.name = view.name;
         err << view.name << " …" << Qt::endl;
-        std::unique_ptr<ViewBench> bench = view.make(context);
-        // The first fill warms the caches and records the statements; it is not timed.
-        StatementTrace::start();
-        bench->fill();
-        const QStringList statements = bench->bareStatements(StatementTrace::stop());
-        bench->reset();
         std::vector<double> times, serverTimes;
         long long serverStatements = 0;
-        for (int i = 0; i < runs; ++i) {
-            if (serverTimed)
-                ServerTiming::reset(*db);
-            QElapsedTimer timer;
-            timer.start();
+        QStringList statements;
+        try {
+            std::unique_ptr<ViewBench> bench = view.make(context);
+            // The first fill warms the caches and records the statements; it is not timed.
+            StatementTrace::start();
             bench->fill();
-            times.push_back(timer.nsecsElapsed() / 1e6);
-            if (serverTimed) {
-                const ServerTiming::Totals server = ServerTiming::read(*db);
-                serverTimes.push_back(server.milliseconds);
-                serverStatements = server.statements;
-            }
+            statements = bench->bareStatements(StatementTrace::stop());
             bench->reset();
+            for (int i = 0; i < runs; ++i) {
+                if (serverTimed)
+                    ServerTiming::reset(*db);
+                QElapsedTimer timer;
+                timer.start();
+                bench->fill();
+                times.push_back(timer.nsecsElapsed() / 1e6);
+                if (serverTimed) {
+                    const ServerTiming::Totals server = ServerTiming::read(*db);
+                    serverTimes.push_back(server.milliseconds);
+                    serverStatements = server.statements;
+                }
+                bench->reset();
+            }
+        } catch (const ViewUnavailable& unavailable) {
+            StatementTrace::stop();
+            row.status = QString::fromStdString(unavailable.what());
+            prompt.messages.clear();
+            rows.append(row);
+            continue;
         }
-        bench.reset();
         row.appMs = median(times);
         if (onServer) {
             row.statements = static_cast<int>(serverStatements);
@@ -424,8 +432,12 @@ int main(int argc, char* argv[]) {
     out << "\nShared list model, " << memory.rows << " rows × 13 columns (" << memory.cells
         << " cells): heap " << memory.heapBytes << " bytes, texts " << memory.utf16Bytes
         << " bytes as UTF-16 (" << memory.utf8Bytes << " as UTF-8): "
-        << QString::number(static_cast<double>(memory.heapBytes) / memory.utf16Bytes, 'f', 2)
-        << "× the UTF-16 text, query and fill " << ms(memory.fillMs) << " ms\n";
+        << (memory.utf16Bytes > 0
+                ? QString::number(static_cast<double>(memory.heapBytes) / memory.utf16Bytes, 'f',
+                                  2) +
+                      QStringLiteral("×")
+                : QStringLiteral("—"))
+        << " the UTF-16 text, query and fill " << ms(memory.fillMs) << " ms\n";
     out.flush();
 
     if (parser.isSet(jsonOption)) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 struct AppContext;
 class Prompt;
@@ -33,6 +34,15 @@ public:
 // runs no statement of its own, e.g. an export of the list on screen: the view is then
 // compared with the statements that read those rows.
 inline constexpr char bareStatementsProperty[] = "bareStatements";
+
+// Thrown while a view is set up or driven when the data holds nothing it could work on (a
+// tree without entries, no receipts in any year, no order): that view is reported as skipped,
+// with the reason, and the others still run. A database of another generator, or of another
+// span of years, need not have what the default history has.
+class ViewUnavailable : public std::runtime_error {
+public:
+    explicit ViewUnavailable(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+};
 
 struct ViewEntry {
     QString area;

@@ -114,22 +114,46 @@ template <typename T> T& child(QWidget& window, const char* name) {
     return *found;
 }
 
+// The root of a tree, or the view is unavailable.
+QTreeWidgetItem& rootOf(QTreeWidget& tree) {
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    if (!root)
+        throw ViewUnavailable(tree.objectName() + QStringLiteral(" is empty"));
+    return *root;
+}
+
+// A child of an entry by its position (negative counts from the end), or the view is
+// unavailable.
+QTreeWidgetItem& childOf(const QTreeWidget& tree, QTreeWidgetItem& entry, int position) {
+    const int count = entry.childCount();
+    QTreeWidgetItem* found = entry.child(position < 0 ? count + position : position);
+    if (!found)
+        throw ViewUnavailable(tree.objectName() + QStringLiteral(": 〖") + entry.text(0) +
+                              QStringLiteral("〗 has no entries"));
+    return *found;
+}
+
+QTreeWidgetItem& middleChild(const QTreeWidget& tree, QTreeWidgetItem& entry) {
+    return childOf(tree, entry, entry.childCount() / 2);
+}
+
 // The child of a tree's root with the given text, else its last child.
 QTreeWidgetItem* treeEntry(QTreeWidget& tree, const QString& text) {
-    QTreeWidgetItem* root = tree.topLevelItem(0);
-    for (int i = 0; i < root->childCount(); ++i)
-        if (root->child(i)->text(0) == text)
-            return root->child(i);
-    return root->child(root->childCount() - 1);
+    QTreeWidgetItem& root = rootOf(tree);
+    for (int i = 0; i < root.childCount(); ++i)
+        if (root.child(i)->text(0) == text)
+            return root.child(i);
+    return &childOf(tree, root, -1);
 }
 
 // The child of a tree's root whose key (Qt::UserRole) is given.
 QTreeWidgetItem* keyedEntry(QTreeWidget& tree, qint64 key) {
-    QTreeWidgetItem* root = tree.topLevelItem(0);
-    for (int i = 0; i < root->childCount(); ++i)
-        if (root->child(i)->data(0, Qt::UserRole).toLongLong() == key)
-            return root->child(i);
-    qFatal("the tree has no entry of key %lld: update the benchmark's view", key);
+    QTreeWidgetItem& root = rootOf(tree);
+    for (int i = 0; i < root.childCount(); ++i)
+        if (root.child(i)->data(0, Qt::UserRole).toLongLong() == key)
+            return root.child(i);
+    throw ViewUnavailable(tree.objectName() + QStringLiteral(" has no entry of key ") +
+                          QString::number(key));
 }
 
 QString utf8(const char* text) {
@@ -211,9 +235,13 @@ ViewEntry stockInSave() {
             ReagentDatabase& db = static_cast<PageHost*>(host)->db();
             host->setProperty("lastLine",
                               db.scalar(QStringLiteral("SELECT MAX(变动ID) FROM 试剂变动")));
-            host->setProperty("barCode",
-                              db.scalar(QStringLiteral("SELECT MIN(条形码) FROM 试剂信息表"
-                                                       " WHERE 条形码 <> '' AND 停用 = '1'")));
+            const QVariant barCode = db.scalar(QStringLiteral(
+                "SELECT MIN(条形码) FROM 试剂信息表 WHERE 条形码 <> '' AND 停用 = '1'"));
+            if (barCode.isNull()) {
+                delete host;
+                throw ViewUnavailable(QStringLiteral("no reagent in use has a bar code"));
+            }
+            host->setProperty("barCode", barCode);
             return host;
         },
         [](QWidget& w) { child<QPushButton>(w, "按钮_确定入库").click(); },
@@ -245,7 +273,7 @@ ViewEntry stockOutSave() {
             if (!w.property("lot").isValid()) {
                 child<GridList>(w, "高级表格_出库检索").selectRow(0);
                 if (!page->chosenLot())
-                    qFatal("the stock-out page lists no lot: update the benchmark's view");
+                    throw ViewUnavailable(QStringLiteral("the stock-out page lists no lot"));
                 w.setProperty("lot", page->chosenLot()->lotId);
                 w.setProperty("held", page->chosenLot()->quantity);
                 w.setProperty("lastLine",
@@ -344,7 +372,7 @@ ViewEntry stockView(const QString& name, const QString& item, bool detail) {
             QTreeWidgetItem* entry = treeEntry(tree(w), item);
             if (detail) {
                 entry->setExpanded(true);
-                entry = entry->child(entry->childCount() / 2);
+                entry = &middleChild(tree(w), *entry);
             }
             tree(w).setCurrentItem(entry);
         },
@@ -388,11 +416,7 @@ ViewEntry reagentLedger(const QString& name, int span) {
             return host;
         },
         [tree](QWidget& w) {
-            QTreeWidgetItem* root = tree(w).topLevelItem(0);
-            const qint64 busiest = w.property("busiest").toLongLong();
-            for (int i = 0; i < root->childCount(); ++i)
-                if (root->child(i)->data(0, Qt::UserRole).toLongLong() == busiest)
-                    tree(w).setCurrentItem(root->child(i));
+            tree(w).setCurrentItem(keyedEntry(tree(w), w.property("busiest").toLongLong()));
         },
         [tree, span](QWidget& w) {
             child<QComboBox>(w, "组合框_台账周期").setCurrentIndex(span);
@@ -550,15 +574,21 @@ QWidget* hundredThousandLines(BenchContext& c) {
 // holds, written by the program's workbook writer to a new file in a temporary folder, events
 // processed between blocks of rows as the button's progress does (no dialog shown, the file
 // not opened afterwards).
+// The movement query panel of a page that listed lines beforehand.
+const MovementQueryPanel& listedLines(QWidget& w) {
+    const MovementQueryPanel& list = *w.findChild<MovementQueryPanel*>();
+    if (!list.description() || list.result().size() == 0)
+        throw ViewUnavailable(QStringLiteral("the movement query listed no line"));
+    return list;
+}
+
 ViewEntry listExport() {
     const auto folder = std::make_shared<QTemporaryDir>();
     const QString path = folder->filePath(QStringLiteral("出库查询.xlsx"));
     return onWindow(
         utf8("导出"), utf8("导出Excel · 100,000行"), hundredThousandLines,
         [folder, path](QWidget& w) {
-            const MovementQueryPanel& list = *w.findChild<MovementQueryPanel*>();
-            if (!list.description())
-                qFatal("the movement query listed nothing: update the benchmark's view");
+            const MovementQueryPanel& list = listedLines(w);
             const SpreadsheetExport::Sheet sheet = MovementReport::sheet(
                 *list.description(), list.result(), w.property("shortName").toString());
             const SpreadsheetExport::Status status =
@@ -579,6 +609,7 @@ ViewEntry listExport() {
 ViewEntry listPreview() {
     return onWindow(utf8("打印"), utf8("打印预览 · 100,000行"), hundredThousandLines,
                     [](QWidget& w) {
+                        listedLines(w);
                         Prompt& prompt = static_cast<PageHost&>(w).prompt();
                         int pages = 0;
                         ReportPreview::setViewer([&](const ReportTable& table) {
@@ -652,8 +683,7 @@ QList<ViewEntry> allViews() {
             master, utf8("供应商窗口 · 选择一个供应商"), suppliers,
             [](QWidget& w) {
                 auto& tree = child<QTreeWidget>(w, "树型框1");
-                QTreeWidgetItem* root = tree.topLevelItem(0);
-                tree.setCurrentItem(root->child(root->childCount() / 2));
+                tree.setCurrentItem(&middleChild(tree, rootOf(tree)));
             },
             [](QWidget& w) {
                 auto& tree = child<QTreeWidget>(w, "树型框1");
@@ -666,7 +696,7 @@ QList<ViewEntry> allViews() {
             [](BenchContext& c) { return new BaseListWindow(c.app, c.prompt, 0); },
             [](QWidget& w) {
                 auto& tree = child<QTreeWidget>(w, "树型框_资料设置");
-                tree.setCurrentItem(tree.topLevelItem(0)->child(0));
+                tree.setCurrentItem(&childOf(tree, rootOf(tree), 0));
             },
             [](QWidget& w) {
                 auto& tree = child<QTreeWidget>(w, "树型框_资料设置");
@@ -721,8 +751,7 @@ QList<ViewEntry> allViews() {
             stockIn, utf8("入库页 · 单号树展开一月(2025年12月)"), stockInPage(true),
             [](QWidget& w) {
                 auto& tree = child<QTreeWidget>(w, "树型框_入库单号扩展");
-                QTreeWidgetItem* year = treeEntry(tree, utf8("2025年"));
-                year->child(year->childCount() - 1)->setExpanded(true);
+                childOf(tree, *treeEntry(tree, utf8("2025年")), -1).setExpanded(true);
             },
             [](QWidget& w) {
                 closeTree(w);
