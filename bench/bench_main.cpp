@@ -314,7 +314,9 @@ int main(int argc, char* argv[]) {
     QList<Row> rows;
     if (!parser.isSet(noStartup)) {
         err << "start-up …" << Qt::endl;
-        rows.append(startupRow(programArguments, runs));
+        // A start takes a few milliseconds and varies more than any view between runs: it
+        // gets at least 21 pairs.
+        rows.append(startupRow(programArguments, std::max(runs, 21)));
     }
     for (const ViewEntry& view : allViews()) {
         if (parser.isSet(onlyOption) && !view.area.contains(parser.value(onlyOption)) &&
