@@ -223,7 +223,8 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
     for (const ReportTable::Range& m : table.merges())
         book.merge(m.row - 1, m.column - 1, m.lastRow() - 1, m.lastColumn() - 1);
 
-    auto formatOf = [&](int r, int c) {
+    // The cell as the workbook shows it.
+    auto shownCell = [&](int r, int c) {
         const std::optional<ReportTable::Range> merge = table.mergeAt(r, c);
         if (!merge)
             return table.cell(r, c);
@@ -242,7 +243,7 @@ Status write(const QString& path, const QString& name, const ReportTable& table,
     for (int r = 1; r <= rows; ++r) {
         XlsxWorkbook::rowStart(markup, r - 1, points(table.rowHeight(r)));
         for (int c = 1; c <= columns; ++c) {
-            const ReportTable::Cell cell = formatOf(r, c);
+            const ReportTable::Cell cell = shownCell(r, c);
             XlsxWorkbook::cell(markup, r - 1, c - 1, cell.text, book.style(reportStyle(cell)));
         }
         XlsxWorkbook::rowEnd(markup);

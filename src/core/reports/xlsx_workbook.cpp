@@ -241,17 +241,18 @@ QByteArray alignmentMarkup(const XlsxWorkbook::Style& s) {
     return attributes.isEmpty() ? QByteArray() : "<alignment" + attributes + "/>";
 }
 
-// Each distinct piece once, the first ones those Excel expects in every workbook.
-int indexOf(QList<QByteArray>& pieces, const QByteArray& piece) {
-    qsizetype found = pieces.indexOf(piece);
+// The place of an item in a list of distinct items, appended when new.
+template <typename T> int indexOf(QList<T>& items, const T& item) {
+    qsizetype found = items.indexOf(item);
     if (found < 0) {
-        found = pieces.size();
-        pieces.append(piece);
+        found = items.size();
+        items.append(item);
     }
     return int(found);
 }
 
 QByteArray styles(const QList<XlsxWorkbook::Style>& styles) {
+    // Each distinct piece once, the first ones those Excel expects in every workbook.
     QList<QByteArray> fonts{fontMarkup({})};
     QList<QByteArray> fills{"<fill><patternFill patternType=\"none\"/></fill>",
                             "<fill><patternFill patternType=\"gray125\"/></fill>"};
@@ -298,12 +299,7 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, const QString& sheetName, qsizet
 }
 
 int XlsxWorkbook::style(const Style& style) {
-    qsizetype found = styles_.indexOf(style);
-    if (found < 0) {
-        found = styles_.size();
-        styles_.append(style);
-    }
-    return int(found) + 1; // 0 is Excel's default style
+    return indexOf(styles_, style) + 1; // 0 is Excel's default style
 }
 
 void XlsxWorkbook::merge(qsizetype firstRow, int firstColumn, qsizetype lastRow, int lastColumn) {
