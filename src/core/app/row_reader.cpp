@@ -247,9 +247,9 @@ double RowReader::serverNumber(int column) const {
     return QByteArray::fromRawData(bytes, pq_->PQgetlength(result_, row_, column)).toDouble();
 }
 
-QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values,
-                        int limit) {
-    QStringList texts;
+TextList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values,
+                     int limit) {
+    TextList texts;
     bool empty = false;
     // One row more than the limit: PostgreSQL sorts NULL ahead of a descending list, where
     // it must not take the place of a number.
@@ -260,11 +260,11 @@ QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantL
         if (text.isEmpty())
             empty = true;
         else
-            texts.append(QString::fromUtf8(text));
+            texts.append(text);
     }
     if (empty)
-        texts.append(QString());
-    if (limit > 0 && texts.size() > limit)
-        texts.resize(limit);
+        texts.append(QByteArrayView());
+    if (limit > 0)
+        texts.truncate(limit);
     return texts;
 }

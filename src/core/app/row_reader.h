@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/app/text_list.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSqlQuery>
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -69,5 +70,5 @@ private:
 // The first column of every row as texts, for a list of choices in which '' and NULL both
 // stand for "none": they give one empty entry, last of all, on either engine. A limit above
 // zero gives at most that many entries.
-QStringList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values = {},
-                        int limit = 0);
+TextList choiceTexts(ReagentDatabase& db, const QString& sql, const QVariantList& values = {},
+                     int limit = 0);

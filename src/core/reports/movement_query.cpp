@@ -252,7 +252,7 @@ int listLimit(const QString& settingsText) {
     return ok && limit > 0 ? limit : 0;
 }
 
-QStringList invoices(ReagentDatabase& db, int limit) {
+TextList invoices(ReagentDatabase& db, int limit) {
     // '' and a missing invoice are one entry: both find lines without an invoice.
     return choiceTexts(db, MovementKeys::receiptInvoicesSql(db), {}, limit);
 }

@@ -87,7 +87,7 @@ QString waitingSummary();
 // 0 for all of them.
 int listLimit(const QString& settingsText);
 // The stock-in invoice numbers, highest first; a missing invoice is listed as ''.
-QStringList invoices(ReagentDatabase& db, int limit);
+TextList invoices(ReagentDatabase& db, int limit);
 // The scrap reasons in use, in pinyin order.
 QStringList reasons(ReagentDatabase& db);
 

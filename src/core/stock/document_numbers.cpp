@@ -103,11 +103,10 @@ QString suggest(ReagentDatabase& db, MovementKind kind, const QDate& date) {
     return stem + QLatin1Char('-') + sequenceText(sequence);
 }
 
-QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit) {
+TextList recorded(ReagentDatabase& db, MovementKind kind, int limit) {
     // The empty entry is put last by choiceTexts: NULLS LAST would make PostgreSQL sort
     // them all.
-    return choiceTexts(db, MovementKeys::documentNumbersSql(db),
-                       {flag(kind)}, limit);
+    return choiceTexts(db, MovementKeys::documentNumbersSql(db), {flag(kind)}, limit);
 }
 
 Next next(ReagentDatabase& db, MovementKind kind, const QString& current) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/app/message.h"
+#include "core/app/text_list.h"
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -44,7 +44,7 @@ Next next(ReagentDatabase& db, MovementKind kind, const QString& current);
 // Every number recorded for the kind, the highest first (the latest date's last document),
 // at most `limit` of them when it is above zero. Lines recorded without a number give one
 // empty entry, the last.
-QStringList recorded(ReagentDatabase& db, MovementKind kind, int limit = 0);
+TextList recorded(ReagentDatabase& db, MovementKind kind, int limit = 0);
 
 // The date whose yyyyMMdd are characters 4 to 11 of the number; invalid for a number that
 // holds no valid date there.

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -33,9 +34,9 @@ class EntryModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    const QStringList& texts() const { return texts_; }
+    const TextList& texts() const { return texts_; }
 
-    void replace(QStringList texts, QList<qint64> ids) {
+    void replace(TextList texts, QList<qint64> ids) {
         beginResetModel();
         texts_ = std::move(texts);
         data_.clear();
@@ -56,7 +57,7 @@ public:
         if (!index.isValid() || index.row() >= texts_.size())
             return {};
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return texts_[index.row()];
+            return texts_.text(index.row());
         if (role == Qt::UserRole && index.row() < data_.size())
             return data_[index.row()];
         return {};
@@ -66,7 +67,7 @@ public:
         if (!index.isValid() || index.row() >= texts_.size())
             return false;
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            texts_[index.row()] = value.toString();
+            texts_.set(index.row(), value.toString().toUtf8());
         } else if (role == Qt::UserRole) {
             if (data_.size() < texts_.size())
                 data_.resize(texts_.size());
@@ -82,7 +83,7 @@ public:
         if (parent.isValid() || row < 0 || row > texts_.size() || count < 1)
             return false;
         beginInsertRows(parent, row, row + count - 1);
-        texts_.insert(row, count, QString());
+        texts_.insert(row, count);
         if (!data_.isEmpty())
             data_.insert(row, count, QVariant());
         endInsertRows();
@@ -100,8 +101,33 @@ public:
         return true;
     }
 
+    // The box finds a text (findText, and the entry typed into an editable box) by comparing
+    // the bytes kept, without making a string of every entry it passes.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override {
+        const bool exactText =
+            (role == Qt::DisplayRole || role == Qt::EditRole) &&
+            (flags & ~Qt::MatchWrap) == (Qt::MatchExactly | Qt::MatchCaseSensitive) &&
+            !start.parent().isValid();
+        if (!exactText)
+            return QAbstractListModel::match(start, role, value, hits, flags);
+        const QByteArray wanted = value.toString().toUtf8();
+        QModelIndexList found;
+        const qsizetype from = std::max(0, start.row());
+        const auto search = [&](qsizetype first, qsizetype last) {
+            for (qsizetype at = texts_.indexOf(wanted, first);
+                 at >= 0 && at < last && (hits < 0 || found.size() < hits);
+                 at = texts_.indexOf(wanted, at + 1))
+                found.append(index(int(at)));
+        };
+        search(from, texts_.size());
+        if (flags & Qt::MatchWrap)
+            search(0, from);
+        return found;
+    }
+
 private:
-    QStringList texts_;
+    TextList texts_;
     QList<QVariant> data_; // empty while no entry has data
 };
 
@@ -126,10 +152,22 @@ public:
 private:
     static constexpr int measured = 16;
 
-    static int weight(const QString& text) {
+    // A character's count, and once more for each wide one (U+2E80 on: CJK and full-width).
+    // Counted on the UTF-8 bytes, where U+2E80 is E2 BA 80.
+    static int weight(QByteArrayView utf8) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+        const qsizetype size = utf8.size();
         int w = 0;
-        for (const QChar c : text)
-            w += c.unicode() >= 0x2E80 ? 2 : 1;
+        for (qsizetype i = 0; i < size; ++i) {
+            const unsigned char b = bytes[i];
+            if (b < 0x80) {
+                ++w;
+            } else if (b >= 0xC0) {
+                ++w;
+                if (b >= 0xE3 || (b == 0xE2 && i + 1 < size && bytes[i + 1] >= 0xBA))
+                    ++w;
+            }
+        }
         return w;
     }
 
@@ -142,18 +180,26 @@ private:
 
     void fit() {
         scheduled_ = false;
-        QList<std::pair<int, QString>> entries;
-        entries.reserve(entries_->texts().size());
-        for (const QString& text : entries_->texts())
-            entries.append({weight(text), text});
-        const qsizetype top = std::min<qsizetype>(measured, entries.size());
-        std::partial_sort(entries.begin(), entries.begin() + top, entries.end(),
-                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        // The heaviest entries, heaviest first, in one pass over the texts: the stock-out
+        // page's boxes hold tens of thousands of numbers, and a sorted copy of them cost more
+        // than filling the box.
+        const TextList& texts = entries_->texts();
+        std::array<std::pair<int, qsizetype>, measured> heaviest{};
+        qsizetype top = 0;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const int w = weight(texts.bytes(i));
+            if (top == measured && w <= heaviest[top - 1].first)
+                continue;
+            qsizetype at = top < measured ? top++ : measured - 1;
+            for (; at > 0 && heaviest[at - 1].first < w; --at)
+                heaviest[at] = heaviest[at - 1];
+            heaviest[at] = {w, i};
+        }
         QAbstractItemView* list = box_->view();
         const QFontMetrics metrics(list->font());
         int widest = 0;
         for (qsizetype i = 0; i < top; ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(entries[i].second));
+            widest = std::max(widest, metrics.horizontalAdvance(texts.text(heaviest[i].second)));
         // The entry's margins, the list's frame and its scroll bar. The box sizes the
         // drop-down by the window that holds the list, not by the list.
         const int room = 4 * metrics.averageCharWidth() + 2 * list->frameWidth() +
@@ -194,7 +240,7 @@ void prepare(QComboBox* box) {
     new ListWidth(box, entries);
 }
 
-void setEntries(QComboBox* box, QStringList texts, QList<qint64> ids) {
+void setEntries(QComboBox* box, TextList texts, QList<qint64> ids) {
     auto* entries = dynamic_cast<EntryModel*>(box->model());
     Q_ASSERT(entries); // prepared
     entries->replace(std::move(texts), std::move(ids));

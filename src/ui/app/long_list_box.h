@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/app/text_list.h"
+
 #include <QList>
-#include <QStringList>
 
 class QComboBox;
 
@@ -11,8 +12,8 @@ class QComboBox;
 // numbers, on every click. Prepared, the box opens a list below itself, a few entries high
 // with a scroll bar, and its entries share one height, so opening it reads only what it shows.
 // The list is as wide as its widest entries, measured once when they change.
-// Its entries are texts in one list, not an item object each: replacing 28,000 numbers frees
-// and makes two lists instead of 56,000 objects.
+// Its entries are texts in one buffer, not an item object or a string each: replacing 28,000
+// numbers frees and makes a few blocks instead of 56,000 objects.
 namespace LongListBox {
 
 // Gives the box its entry list; the list's width follows its entries.
@@ -20,6 +21,6 @@ void prepare(QComboBox* box);
 
 // Replaces a prepared box's entries: the texts, and the ids as their data (Qt::UserRole)
 // when given, one for each text. The current entry becomes none (-1).
-void setEntries(QComboBox* box, QStringList texts, QList<qint64> ids = {});
+void setEntries(QComboBox* box, TextList texts, QList<qint64> ids = {});
 
 } // namespace LongListBox

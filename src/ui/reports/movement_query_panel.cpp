@@ -82,9 +82,9 @@ QComboBox* comboBox(const QString& name, QWidget* parent) {
 void fillChoices(QComboBox* box, const QList<Choice>& choices) {
     const QVariant kept = box->currentIndex() > 0 ? box->currentData() : QVariant();
     const QSignalBlocker blocker(box);
-    QStringList texts{QString()};
+    TextList texts;
+    texts.append(QByteArrayView());
     QList<qint64> ids{0};
-    texts.reserve(choices.size() + 1);
     ids.reserve(choices.size() + 1);
     for (const Choice& c : choices) {
         texts.append(c.text);
@@ -310,7 +310,8 @@ void MovementQueryPanel::prepareVariant() {
                                                         invoiceSection, countKey))));
     } else if (kind == MovementKind::Scrap) {
         invoiceLabel_->setText(QStringLiteral("按报损原因"));
-        LongListBox::setEntries(invoices_, QStringList{QString()} + MovementQuery::reasons(db_));
+        LongListBox::setEntries(invoices_,
+                                TextList(QStringList{QString()} + MovementQuery::reasons(db_)));
     } else {
         LongListBox::setEntries(invoices_, {});
     }

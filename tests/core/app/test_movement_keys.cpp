@@ -142,8 +142,8 @@ void TestMovementKeys::listsAreTheSameFromTheLinesAndFromTheKeys() {
         QStringList documents, invoices, reagents;
     };
     const auto lists = [&db] {
-        Lists l{DocumentNumbers::recorded(db, MovementKind::StockIn),
-                MovementQuery::invoices(db, 0),
+        Lists l{DocumentNumbers::recorded(db, MovementKind::StockIn).toStringList(),
+                MovementQuery::invoices(db, 0).toStringList(),
                 {}};
         for (const MovementQuery::Choice& c : MovementQuery::movedReagents(db))
             l.reagents << c.text;

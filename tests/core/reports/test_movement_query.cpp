@@ -241,8 +241,8 @@ void MovementQueryTest::numberLists() {
     QVERIFY(data.db().execute("UPDATE 试剂变动 SET 发票号 = NULL WHERE 单价 = 2"));
     // '' and NULL are one entry.
     QCOMPARE(MovementQuery::invoices(data.db(), 0).size(), 4);
-    QCOMPARE(MovementQuery::invoices(data.db(), 0).count(QString()), 1);
-    QCOMPARE(MovementQuery::invoices(data.db(), 1), QStringList{"FP-5"});
+    QCOMPARE(MovementQuery::invoices(data.db(), 0).toStringList().count(QString()), 1);
+    QCOMPARE(MovementQuery::invoices(data.db(), 1).toStringList(), QStringList{"FP-5"});
     QCOMPARE(MovementQuery::reasons(data.db()), (QStringList{"试剂过期", "试剂破损"}));
 }
 

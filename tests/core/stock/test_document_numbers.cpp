@@ -178,7 +178,7 @@ void TestDocumentNumbers::recorded() {
     QFETCH(QStringList, expected);
     TestData data;
     record(data.db(), lines);
-    QCOMPARE(DocumentNumbers::recorded(data.db(), kind, limit), expected);
+    QCOMPARE(DocumentNumbers::recorded(data.db(), kind, limit).toStringList(), expected);
 }
 
 void TestDocumentNumbers::recordedWithoutNumbers() {
@@ -189,9 +189,10 @@ void TestDocumentNumbers::recordedWithoutNumbers() {
     // '' and NULL are one empty entry, after the numbers, on either engine: a NULL that the
     // engine sorts first takes no number's place under a limit.
     const QStringList all{u"[入]20150105-001"_s, QString()};
-    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn), all);
-    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn, 1), all.mid(0, 1));
-    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn, 2), all);
+    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn).toStringList(), all);
+    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn, 1).toStringList(),
+             all.mid(0, 1));
+    QCOMPARE(DocumentNumbers::recorded(data.db(), MovementKind::StockIn, 2).toStringList(), all);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentNumbers)

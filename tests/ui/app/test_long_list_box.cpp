@@ -50,7 +50,7 @@ struct NumberBox {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         LongListBox::prepare(box);
         box->view()->setItemDelegate(delegate);
-        LongListBox::setEntries(box, documentNumbers(20000));
+        LongListBox::setEntries(box, TextList(documentNumbers(20000)));
         (new QVBoxLayout(&window))->addWidget(box);
         window.resize(300, 80);
         window.show();
@@ -92,7 +92,7 @@ void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
     const QString longName = QStringLiteral("25-羟基维生素D测定试剂盒(磁微粒化学发光法)");
     QStringList entries = documentNumbers(5000);
     entries.insert(2500, longName);
-    LongListBox::setEntries(f.box, entries);
+    LongListBox::setEntries(f.box, TextList(entries));
     QAbstractItemView* list = f.box->view();
     const int needed = list->fontMetrics().horizontalAdvance(longName);
     QTRY_VERIFY(list->window()->minimumWidth() > needed);
@@ -103,7 +103,7 @@ void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
     f.box->hidePopup();
 
     // Short entries again: the list is as wide as the box.
-    LongListBox::setEntries(f.box, documentNumbers(10));
+    LongListBox::setEntries(f.box, TextList(documentNumbers(10)));
     QTRY_VERIFY(list->window()->minimumWidth() < f.box->width());
     f.box->showPopup();
     QTRY_VERIFY(list->isVisible());
@@ -115,7 +115,7 @@ void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
 void LongListBoxTest::entriesAddedOneByOneKeepTheirData() {
     QComboBox box;
     LongListBox::prepare(&box);
-    LongListBox::setEntries(&box, {QString(), QStringLiteral("甲"), QStringLiteral("乙")},
+    LongListBox::setEntries(&box, TextList({QString(), QStringLiteral("甲"), QStringLiteral("乙")}),
                             {0, 11, 12});
     QCOMPARE(box.findData(qint64(12)), 2);
     box.addItem(QStringLiteral("丙"), qint64(13));
@@ -125,11 +125,18 @@ void LongListBoxTest::entriesAddedOneByOneKeepTheirData() {
     QCOMPARE(box.itemData(4).toLongLong(), 13);
     QCOMPARE(box.itemData(3).toLongLong(), 12);
     QVERIFY(!box.itemData(0).isValid());
+    // Found by text as in any box, also once an entry's text has changed.
+    QCOMPARE(box.findText(QStringLiteral("乙")), 3);
+    QCOMPARE(box.findText(QString()), 1);
+    box.setItemText(3, QStringLiteral("庚"));
+    QCOMPARE(box.findText(QStringLiteral("庚")), 3);
+    QCOMPARE(box.findText(QStringLiteral("乙")), -1);
+    QCOMPARE(box.findText(QStringLiteral("庚"), Qt::MatchContains), 3);
     box.clear();
     QCOMPARE(box.count(), 0);
     box.addItem(QStringLiteral("丁"));
     QCOMPARE(box.currentText(), QStringLiteral("丁"));
-    LongListBox::setEntries(&box, {QStringLiteral("戊")});
+    LongListBox::setEntries(&box, TextList(QStringList{QStringLiteral("戊")}));
     QCOMPARE(box.currentIndex(), -1);
     QVERIFY(!box.itemData(0).isValid());
 }

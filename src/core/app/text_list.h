@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Texts in order, kept one after another as UTF-8 in one buffer: a drop-down of every
+// document number of ten years holds tens of thousands of them, and a string each made and
+// freed them one allocation at a time, slower than reading them from the database. A text is
+// turned into a QString only when it is asked for.
+class TextList {
+public:
+    TextList() = default;
+    explicit TextList(const QStringList& texts);
+
+    void append(QByteArrayView utf8);
+    void append(const QString& text) { append(QByteArrayView(text.toUtf8())); }
+    // Puts `count` empty texts before the text at `at`.
+    void insert(qsizetype at, qsizetype count);
+    void remove(qsizetype at, qsizetype count);
+    // The replaced text's bytes stay in the buffer until the list is replaced whole: single
+    // changes are rare, whole lists are replaced on every refresh.
+    void set(qsizetype at, QByteArrayView utf8);
+    void truncate(qsizetype size);
+
+    qsizetype size() const { return spans_.size(); }
+    bool isEmpty() const { return spans_.isEmpty(); }
+    QByteArrayView bytes(qsizetype at) const {
+        if (at < 0 || at >= spans_.size())
+            return {};
+        return QByteArrayView(bytes_.constData() + spans_[at].start, spans_[at].size);
+    }
+    QString text(qsizetype at) const { return QString::fromUtf8(bytes(at)); }
+    // The place of the first text equal to `utf8` from `from` on, or -1.
+    qsizetype indexOf(QByteArrayView utf8, qsizetype from = 0) const;
+    QStringList toStringList() const;
+
+private:
+    struct Span {
+        qsizetype start;
+        qsizetype size;
+    };
+
+    QByteArray bytes_;
+    QList<Span> spans_;
+};
