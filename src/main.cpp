@@ -42,6 +42,27 @@ void chooseFont(QApplication& application) {
     application.setFont(font);
 }
 
+// The system's font configuration, as FcInit loads it but for the files of fontconfig's
+// template folder: FcInit reads all of them too, only to describe them to fc-conflist, half of
+// its time. A configuration that cannot be read, or names no cache folder, is left to FcInit,
+// which falls back or picks a cache folder as it always does.
+void loadFontConfiguration() {
+    if (FcConfig* config = FcConfigCreate()) {
+        bool loaded = FcConfigParseAndLoad(config, nullptr, FcTrue);
+        if (loaded) {
+            FcStrList* cacheDirs = FcConfigGetCacheDirs(config);
+            loaded = cacheDirs && FcStrListNext(cacheDirs);
+            if (cacheDirs)
+                FcStrListDone(cacheDirs);
+        }
+        loaded = loaded && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+        FcConfigDestroy(config); // the current configuration keeps a reference of its own
+        if (loaded)
+            return;
+    }
+    FcInit();
+}
+
 // The login window's first text waits until the system's fonts are read: fontconfig's
 // configuration (seven milliseconds or more on a desktop with a hundred fonts), then Qt's list
 // built from it. A second core reads the configuration while the application object starts
@@ -50,7 +71,7 @@ class FontWarmUp {
 public:
     FontWarmUp()
         : thread_([this] {
-              FcInit();
+              loadFontConfiguration();
               const QString family = family_.get_future().get();
               if (!family.isEmpty())
                   QFontDatabase::styles(family);
