@@ -2,6 +2,7 @@
 #include "core/app/app_context.h"
 #include "core/app/data_directory.h"
 #include "core/app/reagent_database.h"
+#include "core/app/side_thread.h"
 #include "core/app/startup.h"
 #include "ui/app/login_window.h"
 #include "ui/app/main_window.h"
@@ -21,7 +22,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -81,7 +81,7 @@ public:
     ~FontWarmUp() {
         if (!familyGiven_)
             family_.set_value({});
-        thread_.join();
+        thread_.wait();
     }
 
     void readFamily(const QString& family) {
@@ -92,7 +92,7 @@ public:
 private:
     std::promise<QString> family_;
     bool familyGiven_ = false;
-    std::thread thread_;
+    SideThread thread_;
 };
 
 QIcon programIcon() {

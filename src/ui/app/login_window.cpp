@@ -5,6 +5,7 @@
 #include "core/app/login.h"
 #include "core/app/reagent_database.h"
 #include "core/app/security_settings.h"
+#include "core/app/side_thread.h"
 #include "core/app/startup.h"
 #include "ui/app/clickable_label.h"
 #include "ui/app/prompt.h"
@@ -46,8 +47,10 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt,
     // of waiting for the disk: the controls are built meanwhile. The file is replaced whole,
     // so the settings read below see it before or after, never in between.
     Startup::ensureBackupFolder(app_.settings);
-    std::future<int> earlierRuns = std::async(
-        std::launch::async, [&settings = app_.settings] { return Startup::countRun(settings); });
+    std::packaged_task<int()> counting(
+        [&settings = app_.settings] { return Startup::countRun(settings); });
+    std::future<int> earlierRuns = counting.get_future();
+    SideThread counter([&counting] { counting(); });
     setObjectName(QStringLiteral("登陆窗口"));
     setWindowTitle(QStringLiteral("Marlowen"));
     setFixedSize(404, 244);
@@ -94,6 +97,7 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt,
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
+    counter.wait();
     const bool firstStart = earlierRuns.get() == 0;
     initialPasswordHint_->setText(QStringLiteral("软件初始登陆密码：") +
                                   SecuritySettings::initialPassword(app_.settings));
