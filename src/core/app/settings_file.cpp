@@ -1,7 +1,6 @@
 #include "core/app/settings_file.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -11,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +81,43 @@ bool keyMatches(const QString& line, const QString& key, QString* value) {
     return true;
 }
 
+// Another program may be changing the file at the same moment: without the lock, both would
+// read the same old lines and the later save would drop the other's change. The lock is the
+// kernel's, on a file beside the settings that is left in place: taking it writes nothing to
+// the disk (a lock file made and removed for each save cost two disk syncs), and it ends with
+// the process that holds it, so a program that crashed never leaves the settings locked.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)) {
+        // As long as another program takes to save, and no longer: one that hangs holding the
+        // lock costs this program a save, not its window.
+        constexpr int patienceMs = 5000;
+        constexpr int stepMs = 2;
+        for (int waited = 0; fd_ >= 0 && waited <= patienceMs; waited += stepMs) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(stepMs * 1000);
+        }
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
 } // namespace
 
 SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
@@ -108,11 +145,8 @@ bool SettingsFile::write(const QString& section, const QString& key, const QStri
     if (section.isEmpty() || key.isEmpty() || breaksLine(section) || breaksLine(key) ||
         breaksLine(value) || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')))
         return false;
-    // Another program may be changing the file at the same moment: without the lock, both
-    // would read the same old lines and the later save would drop the other's change.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
+    const WriteLock lock(path_ + QStringLiteral(".lock"));
+    if (!lock.held())
         return false;
     const std::optional<QStringList> existing = readLines(path_);
     if (!existing)

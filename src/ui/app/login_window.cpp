@@ -43,9 +43,9 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
 LoginWindow::LoginWindow(AppContext& app, Prompt& prompt,
                          std::unique_ptr<ReagentDatabase> connection, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), app_(app), prompt_(prompt) {
-    // The run is counted with a synced save of the settings file, about three milliseconds
-    // of waiting for the disk: the controls are built meanwhile. The file is replaced whole,
-    // so the settings read below see it before or after, never in between.
+    // The run is counted with a synced save of the settings file, a millisecond or more of
+    // waiting for the disk: the controls are built and the users read meanwhile. The file is
+    // replaced whole, so the settings read below see it before or after, never in between.
     Startup::ensureBackupFolder(app_.settings);
     std::packaged_task<int()> counting(
         [&settings = app_.settings] { return Startup::countRun(settings); });
@@ -97,16 +97,15 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt,
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    counter.wait();
-    const bool firstStart = earlierRuns.get() == 0;
     initialPasswordHint_->setText(QStringLiteral("软件初始登陆密码：") +
                                   SecuritySettings::initialPassword(app_.settings));
-    initialPasswordHint_->setVisible(firstStart);
     db_ = connection ? std::move(connection) : app_.openDatabase(objectName());
     fillUsers();
     app_.control = ControlRecord::load(*db_, app_.controlCipher());
     helpSwitch_->setChecked(HelpTips::enabled(app_.settings));
     attachTips();
+    counter.wait();
+    initialPasswordHint_->setVisible(earlierRuns.get() == 0);
 
     connect(users_, &QComboBox::currentIndexChanged, password_, &QLineEdit::clear);
     connect(password_, &QLineEdit::returnPressed, this, &LoginWindow::logIn);

@@ -40,6 +40,7 @@ private slots:
     void unreadableFileIsNeverReplaced();
     void fullDiskKeepsTheOldFile();
     void twoProgramsKeepEachOthersKeys();
+    void lockLeftByACrashedProgramDoesNotStopSaves();
     void undecodableByteCostsOnlyItself();
     void textsThatWouldBreakTheFileAreRefused_data();
     void textsThatWouldBreakTheFileAreRefused();
@@ -164,6 +165,20 @@ void SettingsFileTest::twoProgramsKeepEachOthersKeys() {
     for (const QString section : {QStringLiteral("本程序"), QStringLiteral("另一程序")})
         for (int i = 0; i < keysPerWriter; ++i)
             QCOMPARE(settings.read(section, QStringLiteral("键%1").arg(i)), QString::number(i));
+}
+
+// A program that ended while saving leaves its lock file behind, with its process number in it.
+void SettingsFileTest::lockLeftByACrashedProgramDoesNotStopSaves() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qmpz.ini");
+    QFile left(path + ".lock");
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.write("4242\nmarlowen\nlab-pc\n");
+    left.close();
+    SettingsFile settings(path);
+    QVERIFY(settings.write("运行次数", "次数", "1"));
+    QVERIFY(settings.write("运行次数", "次数", "2"));
+    QCOMPARE(settings.read("运行次数", "次数"), QString("2"));
 }
 
 void SettingsFileTest::undecodableByteCostsOnlyItself() {
