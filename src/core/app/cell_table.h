@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/text_list.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +60,33 @@ public:
     }
 
 private:
+    QList<Record> records_;
+    int columnCount_;
+    CellText cellText_;
+};
+
+// The same for records whose texts are kept in one list beside them, a record's texts one
+// after another: a view of thousands of lots makes a few blocks instead of nine strings a lot,
+// and frees them as fast. A record holds the place of its first text in the list.
+template <typename Record> class TextRecordTable : public CellTable {
+public:
+    using CellText = QString (*)(const Record& record, const TextList& texts, qsizetype row,
+                                 int column);
+
+    TextRecordTable(TextList texts, QList<Record> records, int columnCount, CellText cellText)
+        : texts_(std::move(texts)), records_(std::move(records)), columnCount_(columnCount),
+          cellText_(cellText) {}
+
+    qsizetype rowCount() const override { return records_.size(); }
+    int columnCount() const override { return columnCount_; }
+    QString text(qsizetype row, int column) const override {
+        if (row < 0 || row >= records_.size() || column < 0 || column >= columnCount_)
+            return {};
+        return cellText_(records_[row], texts_, row, column);
+    }
+
+private:
+    TextList texts_;
     QList<Record> records_;
     int columnCount_;
     CellText cellText_;

@@ -63,74 +63,80 @@ struct Condition {
     QVariantList values;
 };
 
-// A lot as the lot views list it.
+// A lot as the lot views list it; its texts are in the table's text list, in this order.
 struct LotLine {
-    QString name;
-    QString specification;
-    QString batch;
+    enum Text {
+        Name,
+        Specification,
+        Batch,
+        Manufacturer,
+        Group,
+        Unit,
+        Place,
+        Approval,
+        Supplier,
+        TextCount,
+    };
+    qsizetype firstText = 0;
     QDate expiry;
-    QString manufacturer;
-    QString group;
     double quantity = 0;
     double price = 0;
-    QString unit;
-    QString place;
-    QString approval;
-    QString supplier;
 };
 
-QString lotCell(const LotLine& lot, qsizetype row, int column) {
+QString lotCell(const LotLine& lot, const TextList& texts, qsizetype row, int column) {
+    const auto text = [&](LotLine::Text field) {
+        return texts.text(lot.firstText + field);
+    };
     switch (column) {
     case 0:
         return QString::number(row + 1);
     case 1:
-        return lot.name;
+        return text(LotLine::Name);
     case 2:
-        return lot.specification;
+        return text(LotLine::Specification);
     case 3:
-        return lot.batch;
+        return text(LotLine::Batch);
     case 4:
         return Format::dateText(lot.expiry);
     case 5:
-        return lot.manufacturer;
+        return text(LotLine::Manufacturer);
     case 6:
-        return lot.group;
+        return text(LotLine::Group);
     case 7:
         return Format::plainNumber(lot.quantity);
     case 8:
         return Format::money(lot.price);
     case 9:
-        return lot.unit;
+        return text(LotLine::Unit);
     case 10:
         return QStringLiteral("￥") + Format::money(lot.quantity * lot.price);
     case 11:
-        return lot.place;
+        return text(LotLine::Place);
     case 12:
-        return lot.approval;
+        return text(LotLine::Approval);
     case 13:
-        return lot.supplier;
+        return text(LotLine::Supplier);
     default:
         return {};
     }
 }
 
 Result readLots(RowReader&& row, View view, const QDate& today, int reminderDays) {
+    // The statement's text columns in the order of a lot's texts.
+    constexpr LotField textFields[LotLine::TextCount] = {
+        LotName, LotSpecification, LotBatch,    LotManufacturer, LotGroup,
+        LotUnit, LotPlace,         LotApproval, LotSupplier};
     Result result;
+    TextList texts;
     QList<LotLine> lines;
     while (row.next()) {
         LotLine lot;
-        lot.name = row.string(LotName);
-        lot.specification = row.string(LotSpecification);
-        lot.batch = row.string(LotBatch);
+        lot.firstText = texts.size();
+        for (const LotField field : textFields)
+            texts.append(row.text(field));
         lot.expiry = Format::fromSqlDate(row.text(LotExpiry));
-        lot.manufacturer = row.string(LotManufacturer);
-        lot.group = row.string(LotGroup);
         lot.quantity = row.real(LotQuantity);
         lot.price = row.real(LotPrice);
-        lot.unit = row.string(LotUnit);
-        lot.place = row.string(LotPlace);
-        lot.approval = row.string(LotApproval);
-        lot.supplier = row.string(LotSupplier);
         result.total += lot.quantity * lot.price;
         RowColour colour = RowColour::Plain;
         if (view == View::NearExpiry)
@@ -142,10 +148,10 @@ Result readLots(RowReader&& row, View view, const QDate& today, int reminderDays
         else if (Expiry::isExpired(lot.expiry, today))
             colour = RowColour::Red;
         result.colours.append(colour);
-        lines.append(std::move(lot));
+        lines.append(lot);
     }
-    result.rows =
-        std::make_shared<RecordTable<LotLine>>(std::move(lines), lotColumnCount, &lotCell);
+    result.rows = std::make_shared<TextRecordTable<LotLine>>(std::move(texts), std::move(lines),
+                                                             lotColumnCount, &lotCell);
     return result;
 }
 
@@ -158,51 +164,61 @@ Result lots(ReagentDatabase& db, View view, const Condition& condition, const QD
 }
 
 // A reagent as the zero-stock and stock-limit views list it: its last column is the approval
-// number for the one, the limit passed for the others.
+// number for the one, the limit passed for the others. Its texts are in the table's text list,
+// in this order (the approval number only for the zero-stock view).
 struct ReagentLine {
-    QString name;
-    QString specification;
-    QString manufacturer;
+    enum Text {
+        Name,
+        Specification,
+        Manufacturer,
+        Unit,
+        Group,
+        Approval,
+    };
+    qsizetype firstText = 0;
     double stock = 0;
-    QString unit;
-    QString group;
-    QString approval;
     double limit = 0;
 };
 
-QString reagentCell(const ReagentLine& reagent, qsizetype row, int column, bool zero) {
+QString reagentCell(const ReagentLine& reagent, const TextList& texts, qsizetype row, int column,
+                    bool zero) {
+    const auto text = [&](ReagentLine::Text field) {
+        return texts.text(reagent.firstText + field);
+    };
     switch (column) {
     case 0:
         return QString::number(row + 1);
     case 1:
-        return reagent.name;
+        return text(ReagentLine::Name);
     case 2:
-        return reagent.specification;
+        return text(ReagentLine::Specification);
     case 3:
-        return reagent.manufacturer;
+        return text(ReagentLine::Manufacturer);
     case 4:
         return Format::plainNumber(reagent.stock);
     case 5:
-        return reagent.unit;
+        return text(ReagentLine::Unit);
     case 6:
-        return reagent.group;
+        return text(ReagentLine::Group);
     case 7:
-        return zero ? reagent.approval : Format::plainNumber(reagent.limit);
+        return zero ? text(ReagentLine::Approval) : Format::plainNumber(reagent.limit);
     default:
         return {};
     }
 }
 
-QString zeroStockCell(const ReagentLine& reagent, qsizetype row, int column) {
-    return reagentCell(reagent, row, column, true);
+QString zeroStockCell(const ReagentLine& reagent, const TextList& texts, qsizetype row,
+                      int column) {
+    return reagentCell(reagent, texts, row, column, true);
 }
 
-QString limitCell(const ReagentLine& reagent, qsizetype row, int column) {
-    return reagentCell(reagent, row, column, false);
+QString limitCell(const ReagentLine& reagent, const TextList& texts, qsizetype row, int column) {
+    return reagentCell(reagent, texts, row, column, false);
 }
 
 Result zeroStock(ReagentDatabase& db) {
     Result result;
+    TextList texts;
     QList<ReagentLine> lines;
     RowReader row(
         db, QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
@@ -212,12 +228,14 @@ Result zeroStock(ReagentDatabase& db) {
                 QStringLiteral(" WHERE r.停用 = '1' AND NOT EXISTS"
                                " (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
                 reagentOrder);
-    while (row.next())
-        lines.append({row.string(0), row.string(1), row.string(2), 0, row.string(3), row.string(4),
-                      row.string(5)});
+    while (row.next()) {
+        lines.append(ReagentLine{texts.size()});
+        for (int column = 0; column <= 5; ++column)
+            texts.append(row.text(column));
+    }
     result.colours = QList<RowColour>(lines.size(), RowColour::Plain);
-    result.rows = std::make_shared<RecordTable<ReagentLine>>(std::move(lines), reagentColumnCount,
-                                                             &zeroStockCell);
+    result.rows = std::make_shared<TextRecordTable<ReagentLine>>(
+        std::move(texts), std::move(lines), reagentColumnCount, &zeroStockCell);
     return result;
 }
 
@@ -227,14 +245,18 @@ Result outsideLimits(ReagentDatabase& db, View view) {
         below ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
               : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限"));
     Result result;
+    TextList texts;
     QList<ReagentLine> lines;
     RowReader row(db, limitSql + condition + reagentOrder);
-    while (row.next())
-        lines.append({row.string(0), row.string(1), row.string(2), row.real(3), row.string(4),
-                      row.string(5), QString(), row.real(below ? 6 : 7)});
+    while (row.next()) {
+        lines.append(ReagentLine{texts.size(), row.real(3), row.real(below ? 6 : 7)});
+        for (const int column : {0, 1, 2, 4, 5})
+            texts.append(row.text(column));
+        texts.append(QByteArrayView());
+    }
     result.colours = QList<RowColour>(lines.size(), RowColour::Red);
-    result.rows = std::make_shared<RecordTable<ReagentLine>>(std::move(lines), reagentColumnCount,
-                                                             &limitCell);
+    result.rows = std::make_shared<TextRecordTable<ReagentLine>>(std::move(texts), std::move(lines),
+                                                                 reagentColumnCount, &limitCell);
     return result;
 }
 

@@ -107,6 +107,8 @@ void StockQueryTest::limitViews() {
     if (below) {
         QCOMPARE(b.rows->text(0, 4), QStringLiteral("6"));
         QCOMPARE(b.rows->text(0, 7), QStringLiteral("7"));
+        QCOMPARE(b.rows->row(0).mid(1, 2), (QStringList{"葡萄糖", "100T"}));
+        QCOMPARE(b.rows->row(0).mid(5, 2), (QStringList{"盒", "生化"}));
         QCOMPARE(b.colours[0], RowColour::Red);
     }
     if (above)
