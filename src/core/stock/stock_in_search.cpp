@@ -28,11 +28,12 @@ const QString receivedFromSupplier =
     QStringLiteral("r.试剂ID IN (SELECT v.试剂ID FROM 试剂变动 v WHERE v.变动标志 = '1'"
                    " AND v.供应商ID = ? AND v.登记日期 >= ? AND v.登记日期 < ?)");
 
-QList<Reagent> read(RowReader&& row) {
-    QList<Reagent> result;
+ReagentList read(RowReader&& row) {
+    ReagentList result;
     while (row.next())
-        result.append({row.integer(0), row.string(1), row.string(2), row.string(3), row.string(4),
-                       row.string(5), row.string(6), row.string(7), row.string(8), row.string(9)});
+        result.append(row.integer(0),
+                      {row.text(1), row.text(2), row.text(3), row.text(4), row.text(5), row.text(6),
+                       row.text(7), row.text(8), row.text(9)});
     return result;
 }
 
@@ -84,22 +85,56 @@ QString className(SearchClass searchClass) {
     return {};
 }
 
-QString keyOf(const Reagent& reagent, SearchClass searchClass) {
+Reagent ReagentList::at(qsizetype row) const {
+    return {id(row),
+            text(row, PinyinCode),
+            text(row, Name),
+            text(row, Specification),
+            text(row, Unit),
+            text(row, Group),
+            text(row, ApprovalNumber),
+            text(row, ManufacturerName),
+            text(row, ManufacturerId),
+            text(row, BarCode)};
+}
+
+void ReagentList::append(const Reagent& reagent) {
+    const QByteArray texts[TextCount] = {reagent.pinyinCode.toUtf8(),
+                                         reagent.name.toUtf8(),
+                                         reagent.specification.toUtf8(),
+                                         reagent.unit.toUtf8(),
+                                         reagent.group.toUtf8(),
+                                         reagent.approvalNumber.toUtf8(),
+                                         reagent.manufacturerName.toUtf8(),
+                                         reagent.manufacturerId.toUtf8(),
+                                         reagent.barCode.toUtf8()};
+    for (const QByteArray& text : texts)
+        texts_.append(QByteArrayView(text));
+    ids_.append(reagent.id);
+}
+
+void ReagentList::append(qint64 id, const QByteArrayView (&texts)[TextCount]) {
+    for (const QByteArrayView text : texts)
+        texts_.append(text);
+    ids_.append(id);
+}
+
+QString keyOf(const ReagentList& reagents, qsizetype row, SearchClass searchClass) {
     switch (searchClass) {
     case SearchClass::Name:
-        return reagent.name;
+        return reagents.text(row, ReagentList::Name);
     case SearchClass::BarCode:
-        return reagent.barCode;
+        return reagents.text(row, ReagentList::BarCode);
     case SearchClass::Pinyin:
-        return reagent.pinyinCode;
+        return reagents.text(row, ReagentList::PinyinCode);
     case SearchClass::None:
         break;
     }
     return {};
 }
 
-QList<Reagent> search(ReagentDatabase& db, const QString& text, SearchClass searchClass,
-                      const Restriction& restriction, const QDate& today) {
+ReagentList search(ReagentDatabase& db, const QString& text, SearchClass searchClass,
+                   const Restriction& restriction, const QDate& today) {
     QString column;
     switch (searchClass) {
     case SearchClass::Name:
@@ -127,26 +162,26 @@ QList<Reagent> search(ReagentDatabase& db, const QString& text, SearchClass sear
     return read(RowReader(db, sql + reagentOrder, values));
 }
 
-std::optional<int> exactMatch(const QList<Reagent>& reagents, SearchClass searchClass,
+std::optional<int> exactMatch(const ReagentList& reagents, SearchClass searchClass,
                               const QString& typed) {
     const QString wanted = normalised(typed);
     for (int row = 0; row < reagents.size(); ++row)
-        if (normalised(keyOf(reagents[row], searchClass)).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (normalised(keyOf(reagents, row, searchClass)).compare(wanted, Qt::CaseInsensitive) == 0)
             return row;
     return std::nullopt;
 }
 
-QList<Reagent> all(ReagentDatabase& db) {
+ReagentList all(ReagentDatabase& db) {
     return read(RowReader(db, reagentColumns + reagentOrder));
 }
 
-QList<Reagent> ofGroup(ReagentDatabase& db, const QString& group) {
+ReagentList ofGroup(ReagentDatabase& db, const QString& group) {
     return read(RowReader(
         db, reagentColumns + QStringLiteral(" WHERE COALESCE(r.组别, '') = ?") + reagentOrder,
         {group}));
 }
 
-QList<Reagent> fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today) {
+ReagentList fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today) {
     QVariantList values{supplierId};
     values.append(lastYear(today));
     return read(RowReader(

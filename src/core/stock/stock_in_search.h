@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/text_list.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,6 +29,41 @@ struct Reagent {
     QString barCode;
 };
 
+// The rows of a search list. Each reagent's texts are kept one after another in one text
+// list: the list of every reagent, five thousand of them, is made and freed in a few blocks,
+// not nine strings a reagent, which took longer than reading them.
+class ReagentList {
+public:
+    // A row's texts, in the order of the record's fields.
+    enum Text {
+        PinyinCode,
+        Name,
+        Specification,
+        Unit,
+        Group,
+        ApprovalNumber,
+        ManufacturerName,
+        ManufacturerId,
+        BarCode,
+        TextCount,
+    };
+
+    qsizetype size() const { return ids_.size(); }
+    bool isEmpty() const { return ids_.isEmpty(); }
+    qint64 id(qsizetype row) const { return ids_.value(row); }
+    QString text(qsizetype row, Text field) const { return texts_.text(row * TextCount + field); }
+    // The row as a record of its own.
+    Reagent at(qsizetype row) const;
+
+    void append(const Reagent& reagent);
+    // A row of texts in the order of Text.
+    void append(qint64 id, const QByteArrayView (&texts)[TextCount]);
+
+private:
+    TextList texts_;
+    QList<qint64> ids_;
+};
+
 struct Supplier {
     qint64 id = 0;
     QString name;
@@ -44,7 +81,7 @@ SearchClass classify(const QString& normalisedText);
 // "试剂名称", "条形码" or "拼音代码".
 QString className(SearchClass searchClass);
 // The field of a reagent a search class compares.
-QString keyOf(const Reagent& reagent, SearchClass searchClass);
+QString keyOf(const ReagentList& reagents, qsizetype row, SearchClass searchClass);
 
 // The restriction of the search to a supplier's reagents of the last year.
 struct Restriction {
@@ -54,17 +91,17 @@ struct Restriction {
 
 // Reagents in use whose field of the class contains the text (letter case ignored),
 // limited by the restriction; ordered by pinyin code.
-QList<Reagent> search(ReagentDatabase& db, const QString& normalisedText, SearchClass searchClass,
-                      const Restriction& restriction, const QDate& today);
+ReagentList search(ReagentDatabase& db, const QString& normalisedText, SearchClass searchClass,
+                   const Restriction& restriction, const QDate& today);
 // The row whose key field equals the text, ignoring case, blanks and character width.
-std::optional<int> exactMatch(const QList<Reagent>& reagents, SearchClass searchClass,
+std::optional<int> exactMatch(const ReagentList& reagents, SearchClass searchClass,
                               const QString& typed);
 
 // Every reagent, retired ones too; or those of one group.
-QList<Reagent> all(ReagentDatabase& db);
-QList<Reagent> ofGroup(ReagentDatabase& db, const QString& group);
+ReagentList all(ReagentDatabase& db);
+ReagentList ofGroup(ReagentDatabase& db, const QString& group);
 // Every reagent received from the supplier within the year up to today, retired ones too.
-QList<Reagent> fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today);
+ReagentList fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today);
 
 // The distinct groups of the catalogue, in pinyin order.
 QStringList groups(ReagentDatabase& db);

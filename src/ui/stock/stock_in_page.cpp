@@ -43,34 +43,37 @@ enum SearchColumn { CodeColumn = 1, NameColumn = 2 };
 
 constexpr int columnCount = 11;
 
-QString cellText(const Reagent& r, qsizetype row, int column) {
-    switch (column) {
-    case 0:
-        return QString::number(row + 1);
-    case 1:
-        return r.pinyinCode;
-    case 2:
-        return r.name;
-    case 3:
-        return r.specification;
-    case 4:
-        return r.unit;
-    case 5:
-        return r.group;
-    case 6:
-        return r.approvalNumber;
-    case 7:
-        return r.manufacturerName;
-    case 8:
-        return QString::number(r.id);
-    case 9:
-        return r.manufacturerId;
-    case 10:
-        return r.barCode;
-    default:
-        return {};
+// The listed reagents as the search list shows them, each cell read when it is drawn.
+class ListedReagents : public CellTable {
+public:
+    explicit ListedReagents(StockInSearch::ReagentList reagents) : reagents_(std::move(reagents)) {}
+
+    qsizetype rowCount() const override { return reagents_.size(); }
+    int columnCount() const override { return ::columnCount; }
+    QString text(qsizetype row, int column) const override {
+        using List = StockInSearch::ReagentList;
+        if (row < 0 || row >= reagents_.size())
+            return {};
+        switch (column) {
+        case 0:
+            return QString::number(row + 1);
+        case 8:
+            return QString::number(reagents_.id(row));
+        case 9:
+            return reagents_.text(row, List::ManufacturerId);
+        case 10:
+            return reagents_.text(row, List::BarCode);
+        default:
+            // Columns 1 to 7: the pinyin code to the manufacturer's name.
+            return column >= 1 && column <= 7
+                       ? reagents_.text(row, static_cast<List::Text>(column - 1))
+                       : QString();
+        }
     }
-}
+
+private:
+    StockInSearch::ReagentList reagents_;
+};
 
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -262,13 +265,12 @@ void StockInPage::clearChoice() {
     unit_->clear();
 }
 
-void StockInPage::showReagents(QList<Reagent> reagents) {
+void StockInPage::showReagents(StockInSearch::ReagentList reagents) {
     // A refilled list has no current row, and the reagent chosen before is no longer chosen.
     clearChoice();
     listed_ = std::move(reagents);
     const QSignalBlocker blocker(searchList_);
-    searchList_->grid().setTable(
-        std::make_shared<RecordTable<Reagent>>(listed_, columnCount, &cellText));
+    searchList_->grid().setTable(std::make_shared<ListedReagents>(listed_));
     searchList_->selectRow(-1);
 }
 
@@ -341,7 +343,7 @@ void StockInPage::restrictionToggled(bool on) {
 void StockInPage::choose(int row) {
     if (row < 0 || row >= listed_.size())
         return;
-    const Reagent& r = listed_[row];
+    const Reagent r = listed_.at(row);
     chosen_ = StockIn::ChosenReagent{r.id, r.manufacturerId, r.name, r.unit};
     unit_->setText(r.unit);
     name_->setText(r.name);

@@ -48,7 +48,7 @@ private:
     void fillSuppliers();
     void fillStoragePlaces();
     void fillGroups();
-    void showReagents(QList<StockInSearch::Reagent> reagents);
+    void showReagents(StockInSearch::ReagentList reagents);
     void setSummary(const QString& text);
     void listGroup();
     void search();
@@ -98,6 +98,6 @@ private:
     GridList* searchList_;
     DocumentPanel* documents_;
 
-    QList<StockInSearch::Reagent> listed_;
+    StockInSearch::ReagentList listed_;
     std::optional<StockIn::ChosenReagent> chosen_;
 };

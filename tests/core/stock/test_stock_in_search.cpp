@@ -28,10 +28,10 @@ struct Catalogue {
     qint64 alt, hbs, odd, retired, supplier, other;
 };
 
-QStringList names(const QList<Reagent>& reagents) {
+QStringList names(const ReagentList& reagents) {
     QStringList result;
-    for (const Reagent& r : reagents)
-        result.append(r.name);
+    for (qsizetype row = 0; row < reagents.size(); ++row)
+        result.append(reagents.text(row, ReagentList::Name));
     return result;
 }
 
@@ -130,8 +130,10 @@ void TestStockInSearch::exactMatch() {
     QFETCH(int, row);
     TestData data;
     Catalogue c(data.db());
-    const QList<Reagent> listed = all(data.db());
-    QList<Reagent> two{listed.value(1), listed.value(3)}; // 谷丙转氨酶 (GBZAM), 乙肝 (YGBMKY)
+    const ReagentList listed = all(data.db());
+    ReagentList two; // 谷丙转氨酶 (GBZAM), 乙肝 (YGBMKY)
+    two.append(listed.at(1));
+    two.append(listed.at(3));
     QCOMPARE(names(two), (QStringList{u"谷丙转氨酶"_s, u"乙肝表面抗原"_s}));
     QCOMPARE(StockInSearch::exactMatch(two, searchClass, typed).value_or(-1), row);
 }
@@ -155,7 +157,10 @@ void TestStockInSearch::lists() {
     QCOMPARE(names(ofGroup(data.db(), u"免疫"_s)), QStringList{u"乙肝表面抗原"_s});
     QCOMPARE(groups(data.db()), (QStringList{u"免疫"_s, u"生化"_s}));
     QCOMPARE(all(data.db()).size(), 4);
-    QCOMPARE(all(data.db())[1].manufacturerName, u"罗氏诊断"_s);
+    const Reagent second = all(data.db()).at(1);
+    QCOMPARE(second.manufacturerName, u"罗氏诊断"_s);
+    QCOMPARE(second.name, u"谷丙转氨酶"_s);
+    QCOMPARE(second.barCode, u"690123"_s);
 }
 
 QTEST_GUILESS_MAIN(TestStockInSearch)
