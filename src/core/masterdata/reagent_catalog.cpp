@@ -22,24 +22,6 @@ const QString reagentColumns = QStringLiteral(
     " r.条形码, r.停用, r.下限, r.上限, m.名称 FROM 试剂信息表 r"
     " LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
 
-Reagent readReagent(RowReader& row) {
-    Reagent r;
-    r.id = row.integer(0);
-    r.name = row.string(1);
-    r.pinyinCode = row.string(2);
-    r.specification = row.string(3);
-    r.unit = row.string(4);
-    r.group = row.string(5);
-    r.manufacturerId = row.string(6);
-    r.approvalNumber = row.string(7);
-    r.barCode = row.string(8);
-    r.state = row.string(9);
-    r.lowerLimit = row.real(10);
-    r.upperLimit = row.real(11);
-    r.manufacturerName = row.string(12);
-    return r;
-}
-
 // The pick lists the editor offers, by their heading's key.
 constexpr qint64 groupsList = 3;
 constexpr qint64 unitsList = 4;
@@ -153,7 +135,56 @@ QStringList groups(ReagentDatabase& db) {
     return result;
 }
 
-QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter) {
+const ReagentList::Columns ReagentList::catalogueColumns{
+    0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}, 10, 11};
+
+ReagentList ReagentList::read(RowReader&& row, const Columns& columns) {
+    ReagentList list;
+    const auto limit = [&row](int column) {
+        return column < 0 ? 0.0 : row.real(column);
+    };
+    while (row.next()) {
+        for (const int column : columns.texts)
+            list.texts_.append(column < 0 ? QByteArrayView() : row.text(column));
+        list.numbers_.append(
+            {row.integer(columns.id), limit(columns.lowerLimit), limit(columns.upperLimit)});
+    }
+    return list;
+}
+
+bool ReagentList::inUse(qsizetype row) const {
+    static const QByteArray retired = retiredState.toUtf8();
+    return texts_.bytes(row * TextCount + State) != retired;
+}
+
+Reagent ReagentList::at(qsizetype row) const {
+    Reagent r;
+    r.id = id(row);
+    r.name = text(row, Name);
+    r.pinyinCode = text(row, PinyinCode);
+    r.specification = text(row, Specification);
+    r.unit = text(row, Unit);
+    r.group = text(row, Group);
+    r.manufacturerId = text(row, ManufacturerId);
+    r.approvalNumber = text(row, ApprovalNumber);
+    r.barCode = text(row, BarCode);
+    r.state = text(row, State);
+    r.lowerLimit = lowerLimit(row);
+    r.upperLimit = upperLimit(row);
+    r.manufacturerName = text(row, ManufacturerName);
+    return r;
+}
+
+void ReagentList::append(const Reagent& reagent) {
+    for (const QString* text :
+         {&reagent.name, &reagent.pinyinCode, &reagent.specification, &reagent.unit, &reagent.group,
+          &reagent.manufacturerId, &reagent.approvalNumber, &reagent.barCode, &reagent.state,
+          &reagent.manufacturerName})
+        texts_.append(*text);
+    numbers_.append({reagent.id, reagent.lowerLimit, reagent.upperLimit});
+}
+
+ReagentList reagents(ReagentDatabase& db, const Filter& filter) {
     QString sql = reagentColumns + QStringLiteral(" WHERE ") +
                   LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')"));
     QVariantList values{LikePattern::contains(filter.pinyin)};
@@ -168,18 +199,15 @@ QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter) {
     }
     sql += QStringLiteral(" ORDER BY r.停用 DESC, r.拼音代码 ASC");
 
-    QList<Reagent> result;
-    RowReader row(db, sql, values);
-    while (row.next())
-        result.append(readReagent(row));
-    return result;
+    return ReagentList::read(RowReader(db, sql, values));
 }
 
 std::optional<Reagent> reagent(ReagentDatabase& db, qint64 id) {
-    RowReader row(db, reagentColumns + QStringLiteral(" WHERE r.试剂ID = ?"), {id});
-    if (row.next())
-        return readReagent(row);
-    return std::nullopt;
+    const ReagentList found = ReagentList::read(
+        RowReader(db, reagentColumns + QStringLiteral(" WHERE r.试剂ID = ?"), {id}));
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.at(0);
 }
 
 QStringList unitChoices(ReagentDatabase& db) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/message.h"
+#include "core/app/text_list.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <optional>
 
 class ReagentDatabase;
+class RowReader;
 
 // The reagent catalogue (试剂信息表): what the editor lists, the checks a reagent must pass
 // before it is written, and the writes themselves.
@@ -35,6 +37,62 @@ struct Reagent {
     QString manufacturerName; // empty when the manufacturer no longer exists
 
     bool inUse() const { return state != retiredState; }
+};
+
+// Catalogue rows as the lists show them. Each row's texts are kept one after another in one
+// text list: the list of every reagent, five thousand of them, is made and freed in a few
+// blocks instead of ten strings a reagent, which took longer than reading them.
+class ReagentList {
+public:
+    // A row's texts, in the order of the record's fields.
+    enum Text {
+        Name,
+        PinyinCode,
+        Specification,
+        Unit,
+        Group,
+        ManufacturerId,
+        ApprovalNumber,
+        BarCode,
+        State,
+        ManufacturerName,
+        TextCount,
+    };
+
+    // Where a statement puts a row's values: the id, each text and the two limits; -1 where it
+    // selects none (an empty text, no limit).
+    struct Columns {
+        int id;
+        int texts[TextCount];
+        int lowerLimit;
+        int upperLimit;
+    };
+    // The columns of the catalogue's own statements.
+    static const Columns catalogueColumns;
+
+    static ReagentList read(RowReader&& row, const Columns& columns = catalogueColumns);
+
+    qsizetype size() const { return numbers_.size(); }
+    bool isEmpty() const { return numbers_.isEmpty(); }
+    qint64 id(qsizetype row) const { return numbers_.value(row).id; }
+    double lowerLimit(qsizetype row) const { return numbers_.value(row).lowerLimit; }
+    double upperLimit(qsizetype row) const { return numbers_.value(row).upperLimit; }
+    QString text(qsizetype row, Text field) const { return texts_.text(row * TextCount + field); }
+    bool inUse(qsizetype row) const;
+    // The row as a record of its own.
+    Reagent at(qsizetype row) const;
+
+    void append(const Reagent& reagent);
+
+private:
+    struct Numbers {
+        qint64 id = 0;
+        double lowerLimit = 0;
+        double upperLimit = 0;
+    };
+
+    TextList texts_;
+    QList<Numbers> numbers_;
 };
 
 enum class StateFilter { All, InUse, Retired };
@@ -68,7 +126,7 @@ struct Manufacturer {
 // Distinct 组别 of the catalogue, for the group tree.
 QStringList groups(ReagentDatabase& db);
 // Rows matching the filter, in use first, then by pinyin code.
-QList<Reagent> reagents(ReagentDatabase& db, const Filter& filter);
+ReagentList reagents(ReagentDatabase& db, const Filter& filter);
 std::optional<Reagent> reagent(ReagentDatabase& db, qint64 id);
 
 // The pick lists of the editor, in their base-list order.

@@ -15,11 +15,14 @@ namespace {
 
 constexpr qint64 storagePlacesList = 5;
 
+// What the search list shows, without the catalogue's state and limits.
 const QString reagentColumns = QStringLiteral(
     "SELECT r.试剂ID, COALESCE(r.拼音代码, ''), COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
     " COALESCE(r.单位, ''), COALESCE(r.组别, ''), COALESCE(r.批准文号, ''),"
     " COALESCE(m.名称, ''), COALESCE(r.厂商ID, ''), COALESCE(r.条形码, '')"
     " FROM 试剂信息表 r LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
+const ReagentList::Columns listedColumns{0, {2, 1, 3, 4, 5, 8, 6, 9, -1, 7}, -1, -1};
+
 const QString reagentOrder = QStringLiteral(" ORDER BY r.拼音代码, r.试剂ID");
 
 // The reagents received from one supplier within a period. Uncorrelated, so the period's
@@ -28,13 +31,9 @@ const QString receivedFromSupplier =
     QStringLiteral("r.试剂ID IN (SELECT v.试剂ID FROM 试剂变动 v WHERE v.变动标志 = '1'"
                    " AND v.供应商ID = ? AND v.登记日期 >= ? AND v.登记日期 < ?)");
 
-ReagentList read(RowReader&& row) {
-    ReagentList result;
-    while (row.next())
-        result.append(row.integer(0),
-                      {row.text(1), row.text(2), row.text(3), row.text(4), row.text(5), row.text(6),
-                       row.text(7), row.text(8), row.text(9)});
-    return result;
+ReagentList read(ReagentDatabase& db, const QString& conditions, const QVariantList& values) {
+    return ReagentList::read(RowReader(db, reagentColumns + conditions + reagentOrder, values),
+                             listedColumns);
 }
 
 // The year up to and including today, as the bounds of a half-open range.
@@ -85,40 +84,6 @@ QString className(SearchClass searchClass) {
     return {};
 }
 
-Reagent ReagentList::at(qsizetype row) const {
-    return {id(row),
-            text(row, PinyinCode),
-            text(row, Name),
-            text(row, Specification),
-            text(row, Unit),
-            text(row, Group),
-            text(row, ApprovalNumber),
-            text(row, ManufacturerName),
-            text(row, ManufacturerId),
-            text(row, BarCode)};
-}
-
-void ReagentList::append(const Reagent& reagent) {
-    const QByteArray texts[TextCount] = {reagent.pinyinCode.toUtf8(),
-                                         reagent.name.toUtf8(),
-                                         reagent.specification.toUtf8(),
-                                         reagent.unit.toUtf8(),
-                                         reagent.group.toUtf8(),
-                                         reagent.approvalNumber.toUtf8(),
-                                         reagent.manufacturerName.toUtf8(),
-                                         reagent.manufacturerId.toUtf8(),
-                                         reagent.barCode.toUtf8()};
-    for (const QByteArray& text : texts)
-        texts_.append(QByteArrayView(text));
-    ids_.append(reagent.id);
-}
-
-void ReagentList::append(qint64 id, const QByteArrayView (&texts)[TextCount]) {
-    for (const QByteArrayView text : texts)
-        texts_.append(text);
-    ids_.append(id);
-}
-
 QString keyOf(const ReagentList& reagents, qsizetype row, SearchClass searchClass) {
     switch (searchClass) {
     case SearchClass::Name:
@@ -151,7 +116,7 @@ ReagentList search(ReagentDatabase& db, const QString& text, SearchClass searchC
     }
     if (restriction.on && !restriction.supplierId)
         return {};
-    QString sql = reagentColumns + QStringLiteral(" WHERE ") + LikePattern::condition(column) +
+    QString sql = QStringLiteral(" WHERE ") + LikePattern::condition(column) +
                   QStringLiteral(" AND r.停用 = '1'");
     QVariantList values{LikePattern::contains(text)};
     if (restriction.on) {
@@ -159,7 +124,7 @@ ReagentList search(ReagentDatabase& db, const QString& text, SearchClass searchC
         values.append(*restriction.supplierId);
         values.append(lastYear(today));
     }
-    return read(RowReader(db, sql + reagentOrder, values));
+    return read(db, sql, values);
 }
 
 std::optional<int> exactMatch(const ReagentList& reagents, SearchClass searchClass,
@@ -172,21 +137,17 @@ std::optional<int> exactMatch(const ReagentList& reagents, SearchClass searchCla
 }
 
 ReagentList all(ReagentDatabase& db) {
-    return read(RowReader(db, reagentColumns + reagentOrder));
+    return read(db, {}, {});
 }
 
 ReagentList ofGroup(ReagentDatabase& db, const QString& group) {
-    return read(RowReader(
-        db, reagentColumns + QStringLiteral(" WHERE COALESCE(r.组别, '') = ?") + reagentOrder,
-        {group}));
+    return read(db, QStringLiteral(" WHERE COALESCE(r.组别, '') = ?"), {group});
 }
 
 ReagentList fromSupplier(ReagentDatabase& db, qint64 supplierId, const QDate& today) {
     QVariantList values{supplierId};
     values.append(lastYear(today));
-    return read(RowReader(
-        db, reagentColumns + QStringLiteral(" WHERE ") + receivedFromSupplier + reagentOrder,
-        values));
+    return read(db, QStringLiteral(" WHERE ") + receivedFromSupplier, values);
 }
 
 QStringList groups(ReagentDatabase& db) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/text_list.h"
+#include "core/masterdata/reagent_catalog.h"
 
 #include <QDate>
 #include <QList>
@@ -15,7 +15,7 @@ class ReagentDatabase;
 // suppliers and storage places, and the price a chosen reagent was last received at.
 namespace StockInSearch {
 
-// One row of the search list: a catalogue entry with its manufacturer's name.
+// A catalogue entry with its manufacturer's name, as the purchase picker lists it.
 struct Reagent {
     qint64 id = 0;
     QString pinyinCode;
@@ -29,40 +29,8 @@ struct Reagent {
     QString barCode;
 };
 
-// The rows of a search list. Each reagent's texts are kept one after another in one text
-// list: the list of every reagent, five thousand of them, is made and freed in a few blocks,
-// not nine strings a reagent, which took longer than reading them.
-class ReagentList {
-public:
-    // A row's texts, in the order of the record's fields.
-    enum Text {
-        PinyinCode,
-        Name,
-        Specification,
-        Unit,
-        Group,
-        ApprovalNumber,
-        ManufacturerName,
-        ManufacturerId,
-        BarCode,
-        TextCount,
-    };
-
-    qsizetype size() const { return ids_.size(); }
-    bool isEmpty() const { return ids_.isEmpty(); }
-    qint64 id(qsizetype row) const { return ids_.value(row); }
-    QString text(qsizetype row, Text field) const { return texts_.text(row * TextCount + field); }
-    // The row as a record of its own.
-    Reagent at(qsizetype row) const;
-
-    void append(const Reagent& reagent);
-    // A row of texts in the order of Text.
-    void append(qint64 id, const QByteArrayView (&texts)[TextCount]);
-
-private:
-    TextList texts_;
-    QList<qint64> ids_;
-};
+// The rows of a search list.
+using ReagentList = ReagentCatalog::ReagentList;
 
 struct Supplier {
     qint64 id = 0;

@@ -64,43 +64,63 @@ enum Column {
 
 constexpr int columnCount = UpperColumn + 1;
 
-QString cellText(const Reagent& r, qsizetype row, int column) {
+// The cell of the list's row `row` for the reagent at `at` of the list.
+QString cellText(const ReagentList& reagents, qsizetype at, qsizetype row, int column) {
     switch (column) {
     case NumberColumn:
         return QString::number(row + 1);
     case NameColumn:
-        return r.name;
+        return reagents.text(at, ReagentList::Name);
     case CodeColumn:
-        return r.pinyinCode;
+        return reagents.text(at, ReagentList::PinyinCode);
     case SpecificationColumn:
-        return r.specification;
+        return reagents.text(at, ReagentList::Specification);
     case UnitColumn:
-        return r.unit;
+        return reagents.text(at, ReagentList::Unit);
     case GroupColumn:
-        return r.group;
+        return reagents.text(at, ReagentList::Group);
     case ManufacturerColumn:
-        return r.manufacturerName;
+        return reagents.text(at, ReagentList::ManufacturerName);
     case ApprovalColumn:
-        return r.approvalNumber;
+        return reagents.text(at, ReagentList::ApprovalNumber);
     case BarCodeColumn:
-        return r.barCode;
+        return reagents.text(at, ReagentList::BarCode);
     case StateColumn:
-        return r.inUse() ? inUseText : retiredText;
+        return reagents.inUse(at) ? inUseText : retiredText;
     case LowerColumn:
-        return Format::plainNumber(r.lowerLimit);
+        return Format::plainNumber(reagents.lowerLimit(at));
     case IdColumn:
-        return QString::number(r.id);
+        return QString::number(reagents.id(at));
     case UpperColumn:
-        return Format::plainNumber(r.upperLimit);
+        return Format::plainNumber(reagents.upperLimit(at));
     default:
         return {};
     }
 }
 
+// The listed reagents as the list shows them, each cell read when it is drawn.
+class ListedReagents : public CellTable {
+public:
+    explicit ListedReagents(ReagentList reagents) : reagents_(std::move(reagents)) {}
+
+    qsizetype rowCount() const override { return reagents_.size(); }
+    int columnCount() const override { return ::columnCount; }
+    QString text(qsizetype row, int column) const override {
+        if (row < 0 || row >= reagents_.size())
+            return {};
+        return cellText(reagents_, row, row, column);
+    }
+
+private:
+    ReagentList reagents_;
+};
+
 QStringList rowTexts(int row, const Reagent& r) {
+    ReagentList one;
+    one.append(r);
     QStringList cells;
     for (int column = 0; column < columnCount; ++column)
-        cells.append(cellText(r, row, column));
+        cells.append(cellText(one, 0, row, column));
     return cells;
 }
 
@@ -553,13 +573,13 @@ void ReagentEditor::applyFilter() {
     showReagents(ReagentCatalog::reagents(*db_, filter));
 }
 
-void ReagentEditor::showReagents(const QList<Reagent>& reagents) {
+void ReagentEditor::showReagents(const ReagentList& reagents) {
     GridModel& grid = list_->grid();
-    grid.setTable(std::make_shared<RecordTable<Reagent>>(reagents, columnCount, &cellText));
+    grid.setTable(std::make_shared<ListedReagents>(reagents));
     QList<QColor> colours;
     colours.reserve(reagents.size());
-    for (const Reagent& r : reagents)
-        colours.append(r.inUse() ? QColor() : QColor(Qt::red));
+    for (qsizetype row = 0; row < reagents.size(); ++row)
+        colours.append(reagents.inUse(row) ? QColor() : QColor(Qt::red));
     grid.setRowsForeground(colours, CodeColumn, UpperColumn);
     showSummary();
     if (grid.rowCount() > 0)

@@ -37,7 +37,7 @@ private:
     void fillManufacturers(const QList<ReagentCatalog::Manufacturer>& manufacturers);
     void fillTree();
     void applyFilter();
-    void showReagents(const QList<ReagentCatalog::Reagent>& reagents);
+    void showReagents(const ReagentCatalog::ReagentList& reagents);
     void showSummary();
     void colourRow(int row, bool inUse);
     void rowSelected(int row);

@@ -29,7 +29,6 @@
 
 #include <cmath>
 
-using StockInSearch::Reagent;
 using StockInSearch::SearchClass;
 
 namespace {
@@ -57,6 +56,20 @@ public:
         switch (column) {
         case 0:
             return QString::number(row + 1);
+        case 1:
+            return reagents_.text(row, List::PinyinCode);
+        case 2:
+            return reagents_.text(row, List::Name);
+        case 3:
+            return reagents_.text(row, List::Specification);
+        case 4:
+            return reagents_.text(row, List::Unit);
+        case 5:
+            return reagents_.text(row, List::Group);
+        case 6:
+            return reagents_.text(row, List::ApprovalNumber);
+        case 7:
+            return reagents_.text(row, List::ManufacturerName);
         case 8:
             return QString::number(reagents_.id(row));
         case 9:
@@ -64,10 +77,7 @@ public:
         case 10:
             return reagents_.text(row, List::BarCode);
         default:
-            // Columns 1 to 7: the pinyin code to the manufacturer's name.
-            return column >= 1 && column <= 7
-                       ? reagents_.text(row, static_cast<List::Text>(column - 1))
-                       : QString();
+            return {};
         }
     }
 
@@ -343,11 +353,13 @@ void StockInPage::restrictionToggled(bool on) {
 void StockInPage::choose(int row) {
     if (row < 0 || row >= listed_.size())
         return;
-    const Reagent r = listed_.at(row);
-    chosen_ = StockIn::ChosenReagent{r.id, r.manufacturerId, r.name, r.unit};
-    unit_->setText(r.unit);
-    name_->setText(r.name);
-    const std::optional<double> last = StockInSearch::lastPrice(db_, r.id);
+    using List = StockInSearch::ReagentList;
+    const qint64 id = listed_.id(row);
+    chosen_ = StockIn::ChosenReagent{id, listed_.text(row, List::ManufacturerId),
+                                     listed_.text(row, List::Name), listed_.text(row, List::Unit)};
+    unit_->setText(chosen_->unit);
+    name_->setText(chosen_->name);
+    const std::optional<double> last = StockInSearch::lastPrice(db_, id);
     price_->setText(last ? Format::plainNumber(*last) : QString());
     batch_->setFocus();
 }

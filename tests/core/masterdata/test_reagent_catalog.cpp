@@ -31,9 +31,17 @@ qint64 addReagent(ReagentDatabase& db, const QString& name, const QString& code,
         {name, code, group, manufacturerId, barCode, state});
 }
 
-QStringList names(const QList<Reagent>& rows) {
+// The listed rows as records of their own.
+QList<Reagent> records(const ReagentList& list) {
+    QList<Reagent> result;
+    for (qsizetype row = 0; row < list.size(); ++row)
+        result.append(list.at(row));
+    return result;
+}
+
+QStringList names(const ReagentList& list) {
     QStringList result;
-    for (const Reagent& r : rows)
+    for (const Reagent& r : records(list))
         result.append(r.name);
     return result;
 }
@@ -154,7 +162,7 @@ void TestReagentCatalog::manufacturerNameJoined() {
     addReagent(db, u"孤儿"_s, u"GE"_s, u"其它"_s, u"999"_s);
     addReagent(db, u"无厂"_s, u"WC"_s, u"其它"_s, {});
 
-    const QList<Reagent> rows = reagents(db, {{}, u"其它"_s, StateFilter::All});
+    const QList<Reagent> rows = records(reagents(db, {{}, u"其它"_s, StateFilter::All}));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].manufacturerName, QString());
     QCOMPARE(rows[1].manufacturerName, QString());
@@ -433,13 +441,13 @@ void TestReagentCatalog::deleteGuardedByMovements() {
 void TestReagentCatalog::bulkLimitsChangeOnlyListed() {
     ReagentDatabase& db = data_->db();
     QList<qint64> listed;
-    for (const Reagent& r : reagents(db, {u"ZDB"_s, std::nullopt, StateFilter::All}))
+    for (const Reagent& r : records(reagents(db, {u"ZDB"_s, std::nullopt, StateFilter::All})))
         listed.append(r.id);
     QCOMPARE(listed.size(), 2);
 
     QVERIFY(setLowerLimits(db, listed, 1.5));
     QVERIFY(setUpperLimits(db, listed, 20));
-    for (const Reagent& r : reagents(db, {}))
+    for (const Reagent& r : records(reagents(db, {})))
         if (listed.contains(r.id)) {
             QCOMPARE(r.lowerLimit, 1.5);
             QCOMPARE(r.upperLimit, 20.0);
@@ -449,7 +457,7 @@ void TestReagentCatalog::bulkLimitsChangeOnlyListed() {
         }
 
     QVERIFY(clearLimits(db, listed));
-    for (const Reagent& r : reagents(db, {}))
+    for (const Reagent& r : records(reagents(db, {})))
         QCOMPARE(r.lowerLimit == 0 && r.upperLimit == 0, listed.contains(r.id));
     QVERIFY(setLowerLimits(db, {}, 3)); // nothing listed, nothing to do
 }

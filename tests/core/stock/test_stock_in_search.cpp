@@ -157,7 +157,7 @@ void TestStockInSearch::lists() {
     QCOMPARE(names(ofGroup(data.db(), u"免疫"_s)), QStringList{u"乙肝表面抗原"_s});
     QCOMPARE(groups(data.db()), (QStringList{u"免疫"_s, u"生化"_s}));
     QCOMPARE(all(data.db()).size(), 4);
-    const Reagent second = all(data.db()).at(1);
+    const ReagentCatalog::Reagent second = all(data.db()).at(1);
     QCOMPARE(second.manufacturerName, u"罗氏诊断"_s);
     QCOMPARE(second.name, u"谷丙转氨酶"_s);
     QCOMPARE(second.barCode, u"690123"_s);
