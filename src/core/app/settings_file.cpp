@@ -99,6 +99,12 @@ public:
                 held_ = true;
                 return;
             }
+            // A file system without locks (NFS mounted without its lock service) is saved to
+            // without the lock: refusing would leave every setting unsaved there.
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) {
+                held_ = true;
+                return;
+            }
             if (errno != EWOULDBLOCK && errno != EINTR)
                 return;
             ::usleep(stepMs * 1000);
