@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/app/text_list.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -65,29 +63,26 @@ private:
     CellText cellText_;
 };
 
-// The same for records whose texts are kept in one list beside them, a record's texts one
-// after another: a view of thousands of lots makes a few blocks instead of nine strings a lot,
-// and frees them as fast. A record holds the place of its first text in the list.
-template <typename Record> class TextRecordTable : public CellTable {
+// The rows of a list that keeps its rows itself, as a packed list of catalogue entries does,
+// each cell made from the list when it is drawn. The list is shared, not copied.
+template <typename List> class ListTable : public CellTable {
 public:
-    using CellText = QString (*)(const Record& record, const TextList& texts, qsizetype row,
-                                 int column);
+    // The text of a column of a row (rows count from 0), the row within the list's size.
+    using CellText = QString (*)(const List& list, qsizetype row, int column);
 
-    TextRecordTable(TextList texts, QList<Record> records, int columnCount, CellText cellText)
-        : texts_(std::move(texts)), records_(std::move(records)), columnCount_(columnCount),
-          cellText_(cellText) {}
+    ListTable(List list, int columnCount, CellText cellText)
+        : list_(std::move(list)), columnCount_(columnCount), cellText_(cellText) {}
 
-    qsizetype rowCount() const override { return records_.size(); }
+    qsizetype rowCount() const override { return list_.size(); }
     int columnCount() const override { return columnCount_; }
     QString text(qsizetype row, int column) const override {
-        if (row < 0 || row >= records_.size() || column < 0 || column >= columnCount_)
+        if (row < 0 || row >= list_.size() || column < 0 || column >= columnCount_)
             return {};
-        return cellText_(records_[row], texts_, row, column);
+        return cellText_(list_, row, column);
     }
 
 private:
-    TextList texts_;
-    QList<Record> records_;
+    List list_;
     int columnCount_;
     CellText cellText_;
 };

@@ -4,6 +4,7 @@
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
 #include "core/app/row_reader.h"
+#include "core/app/text_list.h"
 #include "core/masterdata/base_lists.h"
 #include "core/stock/expiry.h"
 #include "core/stock/stock_limits.h"
@@ -63,7 +64,20 @@ struct Condition {
     QVariantList values;
 };
 
-// A lot as the lot views list it; its texts are in the table's text list, in this order.
+// The lines of a stock view, their texts kept apart: a line's texts one after another in
+// one text list, so a view of thousands of lots makes a few blocks instead of nine strings a
+// lot, and frees them as fast.
+template <typename Line> struct TextRows {
+    TextList texts;
+    QList<Line> lines;
+
+    qsizetype size() const { return lines.size(); }
+    QString text(qsizetype row, typename Line::Text field) const {
+        return texts.text(row * Line::TextCount + field);
+    }
+};
+
+// A lot as the lot views list it; its texts, in this order, are kept beside it.
 struct LotLine {
     enum Text {
         Name,
@@ -77,15 +91,15 @@ struct LotLine {
         Supplier,
         TextCount,
     };
-    qsizetype firstText = 0;
     QDate expiry;
     double quantity = 0;
     double price = 0;
 };
 
-QString lotCell(const LotLine& lot, const TextList& texts, qsizetype row, int column) {
+QString lotCell(const TextRows<LotLine>& lots, qsizetype row, int column) {
+    const LotLine& lot = lots.lines[row];
     const auto text = [&](LotLine::Text field) {
-        return texts.text(lot.firstText + field);
+        return lots.text(row, field);
     };
     switch (column) {
     case 0:
@@ -127,13 +141,11 @@ Result readLots(RowReader&& row, View view, const QDate& today, int reminderDays
         LotName, LotSpecification, LotBatch,    LotManufacturer, LotGroup,
         LotUnit, LotPlace,         LotApproval, LotSupplier};
     Result result;
-    TextList texts;
-    QList<LotLine> lines;
+    TextRows<LotLine> lots;
     while (row.next()) {
         LotLine lot;
-        lot.firstText = texts.size();
         for (const LotField field : textFields)
-            texts.append(row.text(field));
+            lots.texts.append(row.text(field));
         lot.expiry = Format::fromSqlDate(row.text(LotExpiry));
         lot.quantity = row.real(LotQuantity);
         lot.price = row.real(LotPrice);
@@ -148,10 +160,10 @@ Result readLots(RowReader&& row, View view, const QDate& today, int reminderDays
         else if (Expiry::isExpired(lot.expiry, today))
             colour = RowColour::Red;
         result.colours.append(colour);
-        lines.append(lot);
+        lots.lines.append(lot);
     }
-    result.rows = std::make_shared<TextRecordTable<LotLine>>(std::move(texts), std::move(lines),
-                                                             lotColumnCount, &lotCell);
+    result.rows =
+        std::make_shared<ListTable<TextRows<LotLine>>>(std::move(lots), lotColumnCount, &lotCell);
     return result;
 }
 
@@ -164,8 +176,8 @@ Result lots(ReagentDatabase& db, View view, const Condition& condition, const QD
 }
 
 // A reagent as the zero-stock and stock-limit views list it: its last column is the approval
-// number for the one, the limit passed for the others. Its texts are in the table's text list,
-// in this order (the approval number only for the zero-stock view).
+// number for the one, the limit passed for the others. Its texts, in this order, are kept
+// beside it (the approval number only for the zero-stock view).
 struct ReagentLine {
     enum Text {
         Name,
@@ -174,16 +186,16 @@ struct ReagentLine {
         Unit,
         Group,
         Approval,
+        TextCount,
     };
-    qsizetype firstText = 0;
     double stock = 0;
     double limit = 0;
 };
 
-QString reagentCell(const ReagentLine& reagent, const TextList& texts, qsizetype row, int column,
-                    bool zero) {
+QString reagentCell(const TextRows<ReagentLine>& reagents, qsizetype row, int column, bool zero) {
+    const ReagentLine& reagent = reagents.lines[row];
     const auto text = [&](ReagentLine::Text field) {
-        return texts.text(reagent.firstText + field);
+        return reagents.text(row, field);
     };
     switch (column) {
     case 0:
@@ -207,19 +219,17 @@ QString reagentCell(const ReagentLine& reagent, const TextList& texts, qsizetype
     }
 }
 
-QString zeroStockCell(const ReagentLine& reagent, const TextList& texts, qsizetype row,
-                      int column) {
-    return reagentCell(reagent, texts, row, column, true);
+QString zeroStockCell(const TextRows<ReagentLine>& reagents, qsizetype row, int column) {
+    return reagentCell(reagents, row, column, true);
 }
 
-QString limitCell(const ReagentLine& reagent, const TextList& texts, qsizetype row, int column) {
-    return reagentCell(reagent, texts, row, column, false);
+QString limitCell(const TextRows<ReagentLine>& reagents, qsizetype row, int column) {
+    return reagentCell(reagents, row, column, false);
 }
 
 Result zeroStock(ReagentDatabase& db) {
     Result result;
-    TextList texts;
-    QList<ReagentLine> lines;
+    TextRows<ReagentLine> reagents;
     RowReader row(
         db, QStringLiteral("SELECT COALESCE(r.试剂名称, ''), COALESCE(r.规格, ''),"
                            " COALESCE(m.名称, ''), COALESCE(r.单位, ''), COALESCE(r.组别, ''),"
@@ -229,13 +239,13 @@ Result zeroStock(ReagentDatabase& db) {
                                " (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
                 reagentOrder);
     while (row.next()) {
-        lines.append(ReagentLine{texts.size()});
-        for (int column = 0; column <= 5; ++column)
-            texts.append(row.text(column));
+        reagents.lines.append(ReagentLine{});
+        for (int column = 0; column < ReagentLine::TextCount; ++column)
+            reagents.texts.append(row.text(column));
     }
-    result.colours = QList<RowColour>(lines.size(), RowColour::Plain);
-    result.rows = std::make_shared<TextRecordTable<ReagentLine>>(
-        std::move(texts), std::move(lines), reagentColumnCount, &zeroStockCell);
+    result.colours = QList<RowColour>(reagents.size(), RowColour::Plain);
+    result.rows = std::make_shared<ListTable<TextRows<ReagentLine>>>(
+        std::move(reagents), reagentColumnCount, &zeroStockCell);
     return result;
 }
 
@@ -245,18 +255,17 @@ Result outsideLimits(ReagentDatabase& db, View view) {
         below ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
               : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限"));
     Result result;
-    TextList texts;
-    QList<ReagentLine> lines;
+    TextRows<ReagentLine> reagents;
     RowReader row(db, limitSql + condition + reagentOrder);
     while (row.next()) {
-        lines.append(ReagentLine{texts.size(), row.real(3), row.real(below ? 6 : 7)});
+        reagents.lines.append(ReagentLine{row.real(3), row.real(below ? 6 : 7)});
         for (const int column : {0, 1, 2, 4, 5})
-            texts.append(row.text(column));
-        texts.append(QByteArrayView());
+            reagents.texts.append(row.text(column));
+        reagents.texts.append(QByteArrayView());
     }
-    result.colours = QList<RowColour>(lines.size(), RowColour::Red);
-    result.rows = std::make_shared<TextRecordTable<ReagentLine>>(std::move(texts), std::move(lines),
-                                                                 reagentColumnCount, &limitCell);
+    result.colours = QList<RowColour>(reagents.size(), RowColour::Red);
+    result.rows = std::make_shared<ListTable<TextRows<ReagentLine>>>(
+        std::move(reagents), reagentColumnCount, &limitCell);
     return result;
 }
 

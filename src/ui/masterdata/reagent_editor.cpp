@@ -98,22 +98,9 @@ QString cellText(const ReagentList& reagents, qsizetype at, qsizetype row, int c
     }
 }
 
-// The listed reagents as the list shows them, each cell read when it is drawn.
-class ListedReagents : public CellTable {
-public:
-    explicit ListedReagents(ReagentList reagents) : reagents_(std::move(reagents)) {}
-
-    qsizetype rowCount() const override { return reagents_.size(); }
-    int columnCount() const override { return ::columnCount; }
-    QString text(qsizetype row, int column) const override {
-        if (row < 0 || row >= reagents_.size())
-            return {};
-        return cellText(reagents_, row, row, column);
-    }
-
-private:
-    ReagentList reagents_;
-};
+QString listedCell(const ReagentList& reagents, qsizetype row, int column) {
+    return cellText(reagents, row, row, column);
+}
 
 QStringList rowTexts(int row, const Reagent& r) {
     ReagentList one;
@@ -575,7 +562,7 @@ void ReagentEditor::applyFilter() {
 
 void ReagentEditor::showReagents(const ReagentList& reagents) {
     GridModel& grid = list_->grid();
-    grid.setTable(std::make_shared<ListedReagents>(reagents));
+    grid.setTable(std::make_shared<ListTable<ReagentList>>(reagents, columnCount, &listedCell));
     QList<QColor> colours;
     colours.reserve(reagents.size());
     for (qsizetype row = 0; row < reagents.size(); ++row)

@@ -42,48 +42,35 @@ enum SearchColumn { CodeColumn = 1, NameColumn = 2 };
 
 constexpr int columnCount = 11;
 
-// The listed reagents as the search list shows them, each cell read when it is drawn.
-class ListedReagents : public CellTable {
-public:
-    explicit ListedReagents(StockInSearch::ReagentList reagents) : reagents_(std::move(reagents)) {}
-
-    qsizetype rowCount() const override { return reagents_.size(); }
-    int columnCount() const override { return ::columnCount; }
-    QString text(qsizetype row, int column) const override {
-        using List = StockInSearch::ReagentList;
-        if (row < 0 || row >= reagents_.size())
-            return {};
-        switch (column) {
-        case 0:
-            return QString::number(row + 1);
-        case 1:
-            return reagents_.text(row, List::PinyinCode);
-        case 2:
-            return reagents_.text(row, List::Name);
-        case 3:
-            return reagents_.text(row, List::Specification);
-        case 4:
-            return reagents_.text(row, List::Unit);
-        case 5:
-            return reagents_.text(row, List::Group);
-        case 6:
-            return reagents_.text(row, List::ApprovalNumber);
-        case 7:
-            return reagents_.text(row, List::ManufacturerName);
-        case 8:
-            return QString::number(reagents_.id(row));
-        case 9:
-            return reagents_.text(row, List::ManufacturerId);
-        case 10:
-            return reagents_.text(row, List::BarCode);
-        default:
-            return {};
-        }
+QString cellText(const StockInSearch::ReagentList& reagents, qsizetype row, int column) {
+    using List = StockInSearch::ReagentList;
+    switch (column) {
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return reagents.text(row, List::PinyinCode);
+    case 2:
+        return reagents.text(row, List::Name);
+    case 3:
+        return reagents.text(row, List::Specification);
+    case 4:
+        return reagents.text(row, List::Unit);
+    case 5:
+        return reagents.text(row, List::Group);
+    case 6:
+        return reagents.text(row, List::ApprovalNumber);
+    case 7:
+        return reagents.text(row, List::ManufacturerName);
+    case 8:
+        return QString::number(reagents.id(row));
+    case 9:
+        return reagents.text(row, List::ManufacturerId);
+    case 10:
+        return reagents.text(row, List::BarCode);
+    default:
+        return {};
     }
-
-private:
-    StockInSearch::ReagentList reagents_;
-};
+}
 
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -280,7 +267,8 @@ void StockInPage::showReagents(StockInSearch::ReagentList reagents) {
     clearChoice();
     listed_ = std::move(reagents);
     const QSignalBlocker blocker(searchList_);
-    searchList_->grid().setTable(std::make_shared<ListedReagents>(listed_));
+    searchList_->grid().setTable(
+        std::make_shared<ListTable<StockInSearch::ReagentList>>(listed_, columnCount, &cellText));
     searchList_->selectRow(-1);
 }
 
