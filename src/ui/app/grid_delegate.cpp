@@ -60,22 +60,27 @@ int GridDelegate::fontIndex(const QFont& font) const {
     return int(rawFonts_.size() - 1);
 }
 
-const GridDelegate::ShapedLine&
-GridDelegate::shapedLine(const QString& text, const QStyleOptionViewItem& option, int room) const {
+const GridDelegate::ShapedLine& GridDelegate::shapedLine(const QString& text, const QFont& font,
+                                                         int room, Qt::TextElideMode elideMode,
+                                                         Qt::LayoutDirection direction) const {
     // Several screens of a wide list, two megabytes at most; past it the kept lines start again.
     constexpr qsizetype keptLines = 2000;
-    const ShapedKey key{text, fontIndex(option.font), room, int(option.textElideMode),
-                        int(option.direction)};
+    const ShapedKey key{text, fontIndex(font), room, int(elideMode), int(direction)};
     if (const auto found = shapedLines_.constFind(key); found != shapedLines_.constEnd())
         return *found;
     if (shapedLines_.size() >= keptLines)
         shapedLines_.clear();
+    if (QGlyphRun glyphs = plainGlyphs(text, font);
+        !glyphs.isEmpty() && glyphs.boundingRect().width() <= room) {
+        const QRectF bounds = glyphs.boundingRect();
+        return *shapedLines_.insert(key, {{std::move(glyphs)}, {0, -bounds.top()}, bounds.size()});
+    }
     QTextLayout layout;
-    qreal width = layOut(layout, text, option.font, option.direction);
-    if (width > room && option.textElideMode != Qt::ElideNone)
-        width = layOut(layout, option.fontMetrics.elidedText(text, option.textElideMode, room),
-                       option.font, option.direction);
-    return *shapedLines_.insert(key, {layout.glyphRuns(), {width, layout.lineAt(0).height()}});
+    qreal width = layOut(layout, text, font, direction);
+    if (width > room && elideMode != Qt::ElideNone)
+        width =
+            layOut(layout, QFontMetrics(font).elidedText(text, elideMode, room), font, direction);
+    return *shapedLines_.insert(key, {layout.glyphRuns(), {}, {width, layout.lineAt(0).height()}});
 }
 
 QGlyphRun GridDelegate::plainGlyphs(const QString& text, const QFont& font) const {
@@ -132,60 +137,63 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionViewItem opt = option;
-    opt.index = index;
-    if (const QVariant& font = roles[3].data(); font.isValid()) {
-        opt.font = qvariant_cast<QFont>(font).resolve(opt.font);
-        opt.fontMetrics = QFontMetrics(opt.font);
-    }
-    if (const QVariant& alignment = roles[2].data(); alignment.isValid())
-        opt.displayAlignment = alignment.metaType() == QMetaType::fromType<Qt::Alignment>()
-                                   ? alignment.value<Qt::Alignment>()
-                                   : Qt::Alignment(alignment.toInt());
-    opt.backgroundBrush = qvariant_cast<QBrush>(roles[4].data());
-    if (const QBrush own = cellBackground(index); own.style() != Qt::NoBrush)
-        opt.backgroundBrush = own;
+    const QVariant& fontRole = roles[3].data();
+    const QFont font =
+        fontRole.isValid() ? qvariant_cast<QFont>(fontRole).resolve(option.font) : option.font;
+    Qt::Alignment alignment = option.displayAlignment;
+    if (const QVariant& own = roles[2].data(); own.isValid())
+        alignment = own.metaType() == QMetaType::fromType<Qt::Alignment>()
+                        ? own.value<Qt::Alignment>()
+                        : Qt::Alignment(own.toInt());
+    QBrush background = qvariant_cast<QBrush>(roles[4].data());
+    if (QBrush own = cellBackground(index); own.style() != Qt::NoBrush)
+        background = std::move(own);
     const QVariant& foreground = roles[1].data();
-    const QWidget* widget = opt.widget;
+    const QWidget* widget = option.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
 
     // Background, selection and focus frame, as the style draws them. A plain cell has none:
-    // the view has filled its row (and an alternate row's colour) already.
-    const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus |
-                                      QStyle::State_MouseOver)) &&
-                       opt.backgroundBrush.style() == Qt::NoBrush;
-    if (!plain)
+    // the view has filled its row (and an alternate row's colour) already, and the option is
+    // not copied for it.
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected || option.state & (QStyle::State_HasFocus | QStyle::State_MouseOver) ||
+        background.style() != Qt::NoBrush) {
+        QStyleOptionViewItem opt = option;
+        opt.index = index;
+        opt.font = font;
+        opt.fontMetrics = QFontMetrics(font);
+        opt.displayAlignment = alignment;
+        opt.backgroundBrush = background;
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
     if (text.isEmpty())
         return;
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
-    const bool selected = opt.state & QStyle::State_Selected;
+    const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
     const QColor colour =
         !selected && foreground.isValid()
             ? qvariant_cast<QBrush>(foreground).color()
-            : opt.palette.color(colourGroup(opt),
-                                selected ? QPalette::HighlightedText : QPalette::Text);
-
+            : option.palette.color(colourGroup(option),
+                                   selected ? QPalette::HighlightedText : QPalette::Text);
+    const ShapedLine& line =
+        shapedLine(text, font, area.width(), option.textElideMode, option.direction);
     // Placed on whole pixels, as the style places a text.
-    const auto placed = [&](const QSizeF& size) {
-        return QStyle::alignedRect(opt.direction, opt.displayAlignment,
-                                   QSize(qCeil(size.width()), qCeil(size.height())), area)
-            .topLeft();
-    };
-    painter->save();
-    painter->setClipRect(opt.rect, Qt::IntersectClip);
-    painter->setPen(colour);
-    if (const QGlyphRun glyphs = plainGlyphs(text, opt.font);
-        !glyphs.isEmpty() && glyphs.boundingRect().width() <= area.width()) {
-        const QRectF bounds = glyphs.boundingRect();
-        painter->drawGlyphRun(placed(bounds.size()) - QPointF(0, bounds.top()), glyphs);
-    } else {
-        const ShapedLine& line = shapedLine(text, opt, area.width());
-        const QPointF origin = placed(line.size);
-        for (const QGlyphRun& run : line.runs)
-            painter->drawGlyphRun(origin, run);
+    const QSize size(qCeil(line.size.width()), qCeil(line.size.height()));
+    const QPointF origin =
+        QStyle::alignedRect(option.direction, alignment, size, area).topLeft() + line.origin;
+    // Only a text that does not fit its cell needs the cell's clip, and the painter's state
+    // kept around it; a list's cell is drawn a few hundred times a page.
+    const bool fits = size.width() <= area.width() && size.height() <= option.rect.height();
+    if (!fits) {
+        painter->save();
+        painter->setClipRect(option.rect, Qt::IntersectClip);
     }
-    painter->restore();
+    const QPen pen = painter->pen();
+    painter->setPen(colour);
+    for (const QGlyphRun& run : line.runs)
+        painter->drawGlyphRun(origin, run);
+    painter->setPen(pen);
+    if (!fits)
+        painter->restore();
 }

@@ -20,8 +20,8 @@
 // Most cells hold digits, punctuation and Chinese characters only, each of which is one glyph
 // of the list's font placed at its advance: those are drawn from the font's glyphs directly,
 // without the text shaper, which took more than a third of painting a page. The others are
-// shaped once and their glyphs kept, as fitted to their cell: a list repaints the same texts
-// on every scroll, hover and change of selection.
+// shaped. Either way a text's glyphs are kept, as fitted to their cell: a list repaints the
+// same texts on every scroll, hover, change of selection and new run of its query.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -53,15 +53,16 @@ private:
         }
     };
     struct ShapedLine {
-        QList<QGlyphRun> runs; // placed from the line's top left
+        QList<QGlyphRun> runs; // placed from `origin`
+        QPointF origin;        // from the line's top left
         QSizeF size;
     };
 
     // The index of the font in rawFonts_, added when new.
     int fontIndex(const QFont& font) const;
-    // The text shaped in the option's font and elided to `room` pixels as the option says.
-    const ShapedLine& shapedLine(const QString& text, const QStyleOptionViewItem& option,
-                                 int room) const;
+    // The text's glyphs in `font`, elided to `room` pixels as `elideMode` says.
+    const ShapedLine& shapedLine(const QString& text, const QFont& font, int room,
+                                 Qt::TextElideMode elideMode, Qt::LayoutDirection direction) const;
 
     // A list draws in one or two fonts; comparing fonts is cheaper than building their keys.
     mutable QList<std::pair<QFont, QRawFont>> rawFonts_;

@@ -3,11 +3,53 @@
 #include "core/app/column_widths.h"
 #include "ui/app/grid_delegate.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
+
+namespace {
+
+// The application's style but for the panel behind each cell, which the list asks for once a
+// cell. The style works out the colours of its frames on every call before it draws anything,
+// a tenth of painting a page; the panel is drawn here as the style would draw it.
+class ListStyle : public QProxyStyle {
+public:
+    ListStyle() : QProxyStyle(QApplication::style()->name()) {
+        setParent(QCoreApplication::instance());
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        if (element != PE_PanelItemViewRow || !item) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QPalette::ColorGroup group =
+            (widget ? widget->isEnabled() : bool(item->state & State_Enabled)) ? QPalette::Normal
+                                                                               : QPalette::Disabled;
+        if (group == QPalette::Normal && !(item->state & State_Active))
+            group = QPalette::Inactive;
+        if (item->state & State_Selected &&
+            styleHint(SH_ItemView_ShowDecorationSelected, option, widget))
+            painter->fillRect(item->rect, item->palette.brush(group, QPalette::Highlight));
+        else if (item->features & QStyleOptionViewItem::Alternate)
+            painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
+    }
+};
+
+} // namespace
 
 GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(parent) {
     setObjectName(objectName);
+    static QPointer<ListStyle> listStyle;
+    if (!listStyle)
+        listStyle = new ListStyle;
+    setStyle(listStyle);
     setModel(&model_);
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -15,6 +57,8 @@ GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(pare
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
     setWordWrap(false);
+    // The table keeps the grid's room between the cells; paintGrid draws the lines.
+    setGridStyle(Qt::NoPen);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(false);
@@ -51,6 +95,82 @@ bool GridList::eventFilter(QObject* watched, QEvent* event) {
         saveWidths();
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void GridList::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    paintGrid(event->region());
+}
+
+void GridList::paintGrid(const QRegion& region) {
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    if (rows->count() == 0 || columns->count() == 0)
+        return;
+    const bool rightToLeft = isRightToLeft();
+    const int right = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int bottom = rows->length() - rows->offset() - 1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor colour = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool leftTopLines =
+        style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+
+    QPainter painter(viewport());
+    // A spanned cell has no lines through it, only around it.
+    QRegion open = region;
+    const QList<GridModel::Span>& spans = model_.spans();
+    for (const GridModel::Span& span : spans)
+        open -= visualRect(model_.index(span.row, span.column));
+    if (!spans.isEmpty())
+        painter.setClipRegion(open);
+    for (QRect area : region) {
+        area.setBottom(qMin(area.bottom(), bottom));
+        if (rightToLeft)
+            area.setLeft(qMax(area.left(), viewport()->width() - right));
+        else
+            area.setRight(qMin(area.right(), right));
+        if (!area.isValid())
+            continue;
+        int first = rows->visualIndexAt(area.top());
+        int last = rows->visualIndexAt(area.bottom());
+        if (last == -1)
+            last = rows->count() - 1;
+        if (first == -1 || first > last)
+            continue;
+        while (last > first && rows->isSectionHidden(rows->logicalIndex(last)))
+            --last;
+        for (int visual = first; visual <= last; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(area.left(), y, area.width(), 1), colour);
+        }
+        int left = columns->visualIndexAt(area.left());
+        int rightmost = columns->visualIndexAt(area.right());
+        if (rightToLeft)
+            std::swap(left, rightmost);
+        if (left == -1)
+            left = 0;
+        if (rightmost == -1)
+            rightmost = columns->count() - 1;
+        for (int visual = left; visual <= rightmost; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column))
+                continue;
+            const int x =
+                columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            painter.fillRect(QRect(x, area.top(), 1, area.height()), colour);
+        }
+        if (leftTopLines && columns->isHidden() &&
+            rowViewportPosition(rows->logicalIndex(first)) == 0)
+            painter.fillRect(QRect(area.left(), 0, area.width(), 1), colour);
+        if (leftTopLines && rows->isHidden() &&
+            columnViewportPosition(columns->logicalIndex(left)) == 0)
+            painter.fillRect(QRect(0, area.top(), 1, area.height()), colour);
+    }
 }
 
 GridList::~GridList() {

@@ -36,9 +36,13 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void saveWidths();
+    // The grid as the table draws it, but in filled rectangles: the table draws its lines a
+    // pixel at a time, a seventh of painting a page.
+    void paintGrid(const QRegion& region);
 
     GridModel model_;
     const SettingsFile* settings_ = nullptr;

@@ -26,6 +26,8 @@ private slots:
     void cellTextsAreDrawnAlignedAndInsideTheirCell();
     void selectedAndColouredCellsKeepTheirBackground();
     void rowColoursColourTheirTexts();
+    void listLooksAsAPlainTableDrawsIt_data();
+    void listLooksAsAPlainTableDrawsIt();
     void plainTextsLookAsTheShaperDrawsThem_data();
     void plainTextsLookAsTheShaperDrawsThem();
 };
@@ -311,6 +313,57 @@ void GridListTest::rowColoursColourTheirTexts() {
         QCOMPARE(redInk(1, column), 0);
         QCOMPARE(redInk(2, column), 0);
     }
+}
+
+void GridListTest::listLooksAsAPlainTableDrawsIt_data() {
+    QTest::addColumn<bool>("spanned");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("plain") << false << -1;
+    QTest::newRow("selected row") << false << 2;
+    QTest::newRow("spanned cells") << true << 1;
+}
+
+// The list draws its grid and its rows' panels itself; the picture is the table's own, for
+// every row, past the last row and across and around spanned cells.
+void GridListTest::listLooksAsAPlainTableDrawsIt() {
+    QFETCH(bool, spanned);
+    QFETCH(int, selected);
+    const QList<QStringList> rows{
+        {"1", longName, "7"}, {"2", "合计", ""}, {"3", "12,345.67", "AV"}, {"4", "", "9"}};
+    GridList list("高级表格_测试");
+    list.setColumns(headers);
+    list.setColumnWidths({50, 90, 60});
+    list.setFocusPolicy(Qt::NoFocus);
+    list.resize(260, 180);
+    list.grid().setRows(rows);
+    if (spanned) {
+        list.grid().addSpan({1, 0, 1, 2});
+        list.grid().addSpan({2, 1, 2, 2});
+    }
+
+    QTableView table;
+    table.setModel(&list.grid());
+    table.setItemDelegate(new GridDelegate(&table));
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setAlternatingRowColors(true);
+    table.setWordWrap(false);
+    table.setFocusPolicy(Qt::NoFocus);
+    table.verticalHeader()->hide();
+    table.verticalHeader()->setDefaultSectionSize(list.verticalHeader()->defaultSectionSize());
+    for (int column = 0; column < 3; ++column)
+        table.setColumnWidth(column, list.columnWidth(column));
+    for (const GridModel::Span& s : list.grid().spans())
+        table.setSpan(s.row, s.column, s.rowCount, s.columnCount);
+    table.resize(list.size());
+
+    list.selectRow(selected);
+    if (selected >= 0)
+        table.selectRow(selected);
+    list.show();
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(list.viewport()->grab().toImage(), table.viewport()->grab().toImage());
 }
 
 void GridListTest::plainTextsLookAsTheShaperDrawsThem_data() {
