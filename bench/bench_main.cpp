@@ -13,6 +13,7 @@
 #include "core/app/schema.h"
 #include "core/app/startup.h"
 #include "ui/app/grid_model.h"
+#include "ui/app/program_style.h"
 #include "ui/app/prompt.h"
 
 #include <QApplication>
@@ -231,6 +232,7 @@ int main(int argc, char* argv[]) {
     // Before the first connection: every connection of this process reports its statements.
     StatementTrace::install();
     QApplication application(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Marlowen"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     chooseFont(application);

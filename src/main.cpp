@@ -6,6 +6,7 @@
 #include "core/app/startup.h"
 #include "ui/app/login_window.h"
 #include "ui/app/main_window.h"
+#include "ui/app/program_style.h"
 #include "ui/app/widget_prompt.h"
 
 #include <QApplication>
@@ -159,6 +160,7 @@ int main(int argc, char* argv[]) {
 
     std::optional<FontWarmUp> fontWarmUp(std::in_place);
     QApplication application(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
     chooseFont(application);

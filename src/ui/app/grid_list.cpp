@@ -3,53 +3,14 @@
 #include "core/app/column_widths.h"
 #include "ui/app/grid_delegate.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QStyleOptionViewItem>
-
-namespace {
-
-// The application's style but for the panel behind each cell, which the list asks for once a
-// cell. The style works out the colours of its frames on every call before it draws anything,
-// a tenth of painting a page; the panel is drawn here as the style would draw it.
-class ListStyle : public QProxyStyle {
-public:
-    ListStyle() : QProxyStyle(QApplication::style()->name()) {
-        setParent(QCoreApplication::instance());
-    }
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-        if (element != PE_PanelItemViewRow || !item) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        QPalette::ColorGroup group =
-            (widget ? widget->isEnabled() : bool(item->state & State_Enabled)) ? QPalette::Normal
-                                                                               : QPalette::Disabled;
-        if (group == QPalette::Normal && !(item->state & State_Active))
-            group = QPalette::Inactive;
-        if (item->state & State_Selected &&
-            styleHint(SH_ItemView_ShowDecorationSelected, option, widget))
-            painter->fillRect(item->rect, item->palette.brush(group, QPalette::Highlight));
-        else if (item->features & QStyleOptionViewItem::Alternate)
-            painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
-    }
-};
-
-} // namespace
 
 GridList::GridList(const QString& objectName, QWidget* parent) : QTableView(parent) {
     setObjectName(objectName);
-    static QPointer<ListStyle> listStyle;
-    if (!listStyle)
-        listStyle = new ListStyle;
-    setStyle(listStyle);
     setModel(&model_);
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

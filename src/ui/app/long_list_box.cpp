@@ -1,11 +1,12 @@
 #include "ui/app/long_list_box.h"
 
+#include "ui/app/program_style.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -14,17 +15,15 @@
 
 namespace {
 
-// The application's style in everything but the drop-down's form.
-class ListDropDownStyle : public QProxyStyle {
+// The program's style in everything but the drop-down's form.
+class ListDropDownStyle : public ProgramStyle {
 public:
-    ListDropDownStyle() : QProxyStyle(QApplication::style()->name()) {
-        setParent(QCoreApplication::instance());
-    }
+    ListDropDownStyle() { setParent(QCoreApplication::instance()); }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ComboBox_Popup)
             return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+        return ProgramStyle::styleHint(hint, option, widget, returnData);
     }
 };
 

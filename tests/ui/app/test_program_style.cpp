@@ -1,0 +1,126 @@
+#include "ui/app/program_style.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+#include <functional>
+
+class ProgramStyleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cellPanelsAreTheStylesOwn_data();
+    void cellPanelsAreTheStylesOwn();
+    void scrollBarsAreTheStylesOwn_data();
+    void scrollBarsAreTheStylesOwn();
+};
+
+namespace {
+
+// What `draw` paints with the program's style and with the style it stands on, on an image of
+// `size` at `ratio` device pixels a pixel.
+std::pair<QImage, QImage> bothDrawings(const QSize& size, qreal ratio,
+                                       const std::function<void(const QStyle&, QPainter&)>& draw) {
+    static ProgramStyle* style = new ProgramStyle;
+    const auto picture = [&](const QStyle& drawing) {
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(250, 240, 230));
+        QPainter painter(&image);
+        draw(drawing, painter);
+        return image;
+    };
+    return {picture(*style), picture(*style->baseStyle())};
+}
+
+} // namespace
+
+void ProgramStyleTest::cellPanelsAreTheStylesOwn_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("alternate");
+    QTest::addColumn<bool>("wholeRowSelected");
+    const int enabled = QStyle::State_Enabled | QStyle::State_Active;
+    const int selected = enabled | QStyle::State_Selected;
+    QTest::newRow("plain") << enabled << false << true;
+    QTest::newRow("alternate") << enabled << true << true;
+    QTest::newRow("selected") << selected << true << true;
+    QTest::newRow("selected, only the text shows it") << selected << true << false;
+    QTest::newRow("selected, window inactive")
+        << int(QStyle::State_Enabled | QStyle::State_Selected) << false << true;
+    QTest::newRow("disabled, alternate") << int(QStyle::State_Active) << true << true;
+}
+
+void ProgramStyleTest::cellPanelsAreTheStylesOwn() {
+    QFETCH(int, state);
+    QFETCH(bool, alternate);
+    QFETCH(bool, wholeRowSelected);
+    QStyleOptionViewItem option;
+    option.showDecorationSelected = wholeRowSelected;
+    option.rect = QRect(2, 3, 40, 20);
+    option.state = QStyle::State(state);
+    option.palette = QApplication::palette();
+    option.palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkCyan);
+    if (alternate)
+        option.features |= QStyleOptionViewItem::Alternate;
+    const auto [own, base] = bothDrawings({50, 30}, 1, [&](const QStyle& style, QPainter& p) {
+        style.drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &p);
+    });
+    QCOMPARE(own, base);
+}
+
+void ProgramStyleTest::scrollBarsAreTheStylesOwn_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<qreal>("ratio");
+    const int normal = QStyle::State_Enabled | QStyle::State_Active;
+    const int none = QStyle::SC_None;
+    const int slider = QStyle::SC_ScrollBarSlider;
+    QTest::newRow("short") << 80 << 0 << none << normal << 1.0;
+    QTest::newRow("long, at the top") << 500 << 0 << none << normal << 1.0;
+    QTest::newRow("long, in the middle") << 517 << 480 << none << normal << 1.0;
+    QTest::newRow("long, at the end") << 1003 << 1000 << none << normal << 1.0;
+    QTest::newRow("slider under the mouse")
+        << 500 << 300 << slider << (normal | QStyle::State_MouseOver) << 1.0;
+    QTest::newRow("slider pressed")
+        << 500 << 300 << slider << (normal | QStyle::State_Sunken) << 1.0;
+    QTest::newRow("arrow pressed")
+        << 500 << 10 << int(QStyle::SC_ScrollBarAddLine) << (normal | QStyle::State_Sunken) << 1.0;
+    QTest::newRow("disabled") << 500 << 0 << none << int(QStyle::State_Active) << 1.0;
+    QTest::newRow("twice the pixels") << 500 << 300 << none << normal << 2.0;
+}
+
+// Drawn in bands, a long scroll bar is still the picture the style draws in one go.
+void ProgramStyleTest::scrollBarsAreTheStylesOwn() {
+    QFETCH(int, length);
+    QFETCH(int, position);
+    QFETCH(int, active);
+    QFETCH(int, state);
+    QFETCH(qreal, ratio);
+    QScrollBar bar(Qt::Vertical);
+    bar.resize(bar.sizeHint().width(), length);
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.rect = bar.rect();
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = 1000;
+    option.pageStep = 50;
+    option.singleStep = 1;
+    option.sliderPosition = option.sliderValue = position;
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SubControls(active);
+    option.state = QStyle::State(state);
+    const auto [own, base] = bothDrawings(bar.size(), ratio, [&](const QStyle& style, QPainter& p) {
+        style.drawComplexControl(QStyle::CC_ScrollBar, &option, &p, &bar);
+    });
+    QCOMPARE(own, base);
+}
+
+QTEST_MAIN(ProgramStyleTest)
+#include "test_program_style.moc"
