@@ -38,8 +38,8 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // Each band is drawn whole into an image of its own: the style sets clips of its own, so a
-    // band clipped on the painter would still draw over the others.
+    // Each band is the whole bar drawn into an image of the band's size. Clipping the painter to
+    // each band instead left some of the bar's outlines blended more than once.
     for (int top = area.top(); top <= area.bottom(); top += band) {
         const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
         QImage image((QSizeF(part.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);

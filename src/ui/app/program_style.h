@@ -12,6 +12,8 @@
 //   more than about a hundred lines to its thread pool and waits for it, and a scroll bar's
 //   shaded groove and outlines are several such fills: waking the pool's threads took nine
 //   tenths of drawing one, a fifth of a millisecond each time a list or tree changed length.
+//   A horizontal bar is drawn whole: cut into bands, the corner of its groove's outline came
+//   out a shade darker.
 class ProgramStyle : public QProxyStyle {
 public:
     ProgramStyle() = default;
