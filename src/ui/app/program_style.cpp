@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
@@ -26,16 +29,63 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
 }
 
+namespace {
+
+// Everything of a bar's option that its picture depends on.
+QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
+    return QStringLiteral("marlowen-scroll-bar-%1x%2-%3-%4-%5-%6-%7-%8-%9-%10-%11-%12-%13-%14-%15")
+        .arg(bar.rect.width())
+        .arg(bar.rect.height())
+        .arg(int(bar.orientation))
+        .arg(uint(bar.state))
+        .arg(uint(bar.subControls))
+        .arg(uint(bar.activeSubControls))
+        .arg(bar.minimum)
+        .arg(bar.maximum)
+        .arg(bar.sliderPosition)
+        .arg(bar.pageStep)
+        .arg(bar.singleStep)
+        .arg(int(bar.upsideDown))
+        .arg(int(bar.direction))
+        .arg(bar.palette.cacheKey())
+        .arg(ratio);
+}
+
+} // namespace
+
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    // Fewer lines than the engine shares out, on the device.
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const int band = std::max(1, int(90 / ratio));
-    const QRect area = option->rect;
-    if (control != CC_ScrollBar || !bar || bar->orientation != Qt::Vertical ||
-        area.height() <= band || painter->transform().type() > QTransform::TxTranslate) {
+    // A bar that fades in and out is drawn as it fades; one painted turned or scaled as it is.
+    if (control != CC_ScrollBar || !bar || option->rect.isEmpty() ||
+        styleHint(SH_ScrollBar_Transient, option, widget) ||
+        painter->transform().type() > QTransform::TxTranslate) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QString key = scrollBarKey(*bar, ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap((QSizeF(bar->rect.size()) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter picturePainter(&picture);
+        picturePainter.translate(-bar->rect.topLeft());
+        drawScrollBar(*bar, picturePainter, widget, ratio);
+        picturePainter.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(bar->rect.topLeft(), picture);
+}
+
+void ProgramStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter& painter,
+                                 const QWidget* widget, qreal ratio) const {
+    // Fewer lines than the engine shares out, on the device.
+    const int band = std::max(1, int(90 / ratio));
+    const QRect area = bar.rect;
+    if (bar.orientation != Qt::Vertical || area.height() <= band) {
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, &painter, widget);
         return;
     }
     // Each band is the whole bar drawn into an image of the band's size. Clipping the painter to
@@ -47,8 +97,8 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
         image.fill(Qt::transparent);
         QPainter bandPainter(&image);
         bandPainter.translate(-part.topLeft());
-        QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, &bandPainter, widget);
         bandPainter.end();
-        painter->drawImage(part.topLeft(), image);
+        painter.drawImage(part.topLeft(), image);
     }
 }

@@ -73,6 +73,7 @@ void ProgramStyleTest::cellPanelsAreTheStylesOwn() {
 }
 
 void ProgramStyleTest::scrollBarsAreTheStylesOwn_data() {
+    QTest::addColumn<Qt::Orientation>("orientation");
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("active");
@@ -81,33 +82,44 @@ void ProgramStyleTest::scrollBarsAreTheStylesOwn_data() {
     const int normal = QStyle::State_Enabled | QStyle::State_Active;
     const int none = QStyle::SC_None;
     const int slider = QStyle::SC_ScrollBarSlider;
-    QTest::newRow("short") << 80 << 0 << none << normal << 1.0;
-    QTest::newRow("long, at the top") << 500 << 0 << none << normal << 1.0;
-    QTest::newRow("long, in the middle") << 517 << 480 << none << normal << 1.0;
-    QTest::newRow("long, at the end") << 1003 << 1000 << none << normal << 1.0;
+    QTest::newRow("short") << Qt::Vertical << 80 << 0 << none << normal << 1.0;
+    QTest::newRow("long, at the top") << Qt::Vertical << 500 << 0 << none << normal << 1.0;
+    QTest::newRow("long, further down") << Qt::Vertical << 500 << 700 << none << normal << 1.0;
+    QTest::newRow("long, in the middle") << Qt::Vertical << 517 << 480 << none << normal << 1.0;
+    QTest::newRow("long, at the end") << Qt::Vertical << 1003 << 1000 << none << normal << 1.0;
     QTest::newRow("slider under the mouse")
-        << 500 << 300 << slider << (normal | QStyle::State_MouseOver) << 1.0;
+        << Qt::Vertical << 500 << 300 << slider << (normal | QStyle::State_MouseOver) << 1.0;
     QTest::newRow("slider pressed")
-        << 500 << 300 << slider << (normal | QStyle::State_Sunken) << 1.0;
-    QTest::newRow("arrow pressed")
-        << 500 << 10 << int(QStyle::SC_ScrollBarAddLine) << (normal | QStyle::State_Sunken) << 1.0;
-    QTest::newRow("disabled") << 500 << 0 << none << int(QStyle::State_Active) << 1.0;
-    QTest::newRow("twice the pixels") << 500 << 300 << none << normal << 2.0;
+        << Qt::Vertical << 500 << 300 << slider << (normal | QStyle::State_Sunken) << 1.0;
+    QTest::newRow("arrow pressed") << Qt::Vertical << 500 << 10 << int(QStyle::SC_ScrollBarAddLine)
+                                   << (normal | QStyle::State_Sunken) << 1.0;
+    QTest::newRow("disabled") << Qt::Vertical << 500 << 0 << none << int(QStyle::State_Active)
+                              << 1.0;
+    QTest::newRow("twice the pixels") << Qt::Vertical << 500 << 300 << none << normal << 2.0;
+    QTest::newRow("horizontal") << Qt::Horizontal << 1200 << 300 << none << normal << 1.0;
+    QTest::newRow("horizontal, slider pressed")
+        << Qt::Horizontal << 1200 << 300 << slider << (normal | QStyle::State_Sunken) << 1.0;
+    QTest::newRow("horizontal, twice the pixels")
+        << Qt::Horizontal << 700 << 1000 << none << normal << 2.0;
 }
 
-// Drawn in bands, a long scroll bar is still the picture the style draws in one go.
+// Drawn in bands, and drawn again from the picture kept of it, a scroll bar is the picture the
+// style draws in one go; the rows before each one leave pictures of other states behind.
 void ProgramStyleTest::scrollBarsAreTheStylesOwn() {
+    QFETCH(Qt::Orientation, orientation);
     QFETCH(int, length);
     QFETCH(int, position);
     QFETCH(int, active);
     QFETCH(int, state);
     QFETCH(qreal, ratio);
-    QScrollBar bar(Qt::Vertical);
-    bar.resize(bar.sizeHint().width(), length);
+    QScrollBar bar(orientation);
+    const int thickness =
+        orientation == Qt::Vertical ? bar.sizeHint().width() : bar.sizeHint().height();
+    bar.resize(orientation == Qt::Vertical ? QSize(thickness, length) : QSize(length, thickness));
     QStyleOptionSlider option;
     option.initFrom(&bar);
     option.rect = bar.rect();
-    option.orientation = Qt::Vertical;
+    option.orientation = orientation;
     option.minimum = 0;
     option.maximum = 1000;
     option.pageStep = 50;
