@@ -53,6 +53,23 @@ QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
 
 } // namespace
 
+namespace {
+
+// The area in bands of fewer lines than the engine shares out, on the device; one band for an
+// area that short or a horizontal bar.
+QList<QRect> bands(const QRect& area, Qt::Orientation orientation, qreal ratio) {
+    const int band = std::max(1, int(90 / ratio));
+    if (orientation != Qt::Vertical || area.height() <= band)
+        return {area};
+    QList<QRect> parts;
+    for (int top = area.top(); top <= area.bottom(); top += band)
+        parts.append(
+            QRect(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)));
+    return parts;
+}
+
+} // namespace
+
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
@@ -64,34 +81,37 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
         return;
     }
     const qreal ratio = painter->device()->devicePixelRatioF();
+    const QRect area = bar->rect;
+    const QList<QRect> parts = bands(area, bar->orientation, ratio);
     const QString key = scrollBarKey(*bar, ratio);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap((QSizeF(bar->rect.size()) * ratio).toSize());
+        picture = QPixmap((QSizeF(area.size()) * ratio).toSize());
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         QPainter picturePainter(&picture);
-        picturePainter.translate(-bar->rect.topLeft());
-        drawScrollBar(*bar, picturePainter, widget, ratio);
+        picturePainter.translate(-area.topLeft());
+        drawScrollBar(*bar, picturePainter, widget, parts);
         picturePainter.end();
         QPixmapCache::insert(key, picture);
     }
-    painter->drawPixmap(bar->rect.topLeft(), picture);
+    // Copied a band at a time too: the copy of a tall picture is shared out as well.
+    for (const QRect& part : parts)
+        painter->drawPixmap(
+            part.topLeft(), picture,
+            QRectF(QPointF(part.topLeft() - area.topLeft()) * ratio, QSizeF(part.size()) * ratio));
 }
 
 void ProgramStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter& painter,
-                                 const QWidget* widget, qreal ratio) const {
-    // Fewer lines than the engine shares out, on the device.
-    const int band = std::max(1, int(90 / ratio));
-    const QRect area = bar.rect;
-    if (bar.orientation != Qt::Vertical || area.height() <= band) {
+                                 const QWidget* widget, const QList<QRect>& parts) const {
+    if (parts.size() == 1) {
         QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, &painter, widget);
         return;
     }
     // Each band is the whole bar drawn into an image of the band's size. Clipping the painter to
     // each band instead left some of the bar's outlines blended more than once.
-    for (int top = area.top(); top <= area.bottom(); top += band) {
-        const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    for (const QRect& part : parts) {
         QImage image((QSizeF(part.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);

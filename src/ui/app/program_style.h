@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QProxyStyle>
+#include <QRect>
 
 class QStyleOptionSlider;
 
@@ -27,7 +29,7 @@ public:
                             QPainter* painter, const QWidget* widget = nullptr) const override;
 
 private:
-    // The bar as the platform's style draws it, on a painter at `ratio` device pixels a pixel.
+    // The bar as the platform's style draws it, band by band when it is cut into `parts`.
     void drawScrollBar(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget,
-                       qreal ratio) const;
+                       const QList<QRect>& parts) const;
 };
