@@ -11,25 +11,20 @@
 
 #include <algorithm>
 
-void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                 QPainter* painter, const QWidget* widget) const {
-    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (element != PE_PanelItemViewRow || !item) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
-    QPalette::ColorGroup group = (widget ? widget->isEnabled() : bool(item->state & State_Enabled))
-                                     ? QPalette::Normal
-                                     : QPalette::Disabled;
-    if (group == QPalette::Normal && !(item->state & State_Active))
-        group = QPalette::Inactive;
-    if (item->state & State_Selected && item->showDecorationSelected)
-        painter->fillRect(item->rect, item->palette.brush(group, QPalette::Highlight));
-    else if (item->features & QStyleOptionViewItem::Alternate)
-        painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
-}
-
 namespace {
+
+// The area in bands of fewer lines than the engine shares out, on the device; one band for an
+// area that short or a horizontal bar.
+QList<QRect> bands(const QRect& area, Qt::Orientation orientation, qreal ratio) {
+    const int band = std::max(1, int(90 / ratio));
+    if (orientation != Qt::Vertical || area.height() <= band)
+        return {area};
+    QList<QRect> parts;
+    for (int top = area.top(); top <= area.bottom(); top += band)
+        parts.append(
+            QRect(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)));
+    return parts;
+}
 
 // Everything of a bar's option that its picture depends on.
 QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
@@ -53,22 +48,35 @@ QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
 
 } // namespace
 
-namespace {
-
-// The area in bands of fewer lines than the engine shares out, on the device; one band for an
-// area that short or a horizontal bar.
-QList<QRect> bands(const QRect& area, Qt::Orientation orientation, qreal ratio) {
-    const int band = std::max(1, int(90 / ratio));
-    if (orientation != Qt::Vertical || area.height() <= band)
-        return {area};
-    QList<QRect> parts;
-    for (int top = area.top(); top <= area.bottom(); top += band)
-        parts.append(
-            QRect(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)));
-    return parts;
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameGroupBox && painter->transform().type() <= QTransform::TxTranslate) {
+        // The frame is a picture stretched over the box, its middle too: clipped to bands,
+        // each of its stretched copies stays short enough to be drawn here.
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        for (const QRect& part : bands(option->rect, Qt::Vertical, ratio)) {
+            painter->save();
+            painter->setClipRect(part, Qt::IntersectClip);
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            painter->restore();
+        }
+        return;
+    }
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (element != PE_PanelItemViewRow || !item) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    QPalette::ColorGroup group = (widget ? widget->isEnabled() : bool(item->state & State_Enabled))
+                                     ? QPalette::Normal
+                                     : QPalette::Disabled;
+    if (group == QPalette::Normal && !(item->state & State_Active))
+        group = QPalette::Inactive;
+    if (item->state & State_Selected && item->showDecorationSelected)
+        painter->fillRect(item->rect, item->palette.brush(group, QPalette::Highlight));
+    else if (item->features & QStyleOptionViewItem::Alternate)
+        painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
 }
-
-} // namespace
 
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {

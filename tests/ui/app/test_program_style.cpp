@@ -1,9 +1,11 @@
 #include "ui/app/program_style.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -17,15 +19,19 @@ private slots:
     void cellPanelsAreTheStylesOwn();
     void scrollBarsAreTheStylesOwn_data();
     void scrollBarsAreTheStylesOwn();
+    void groupBoxFramesAreTheStylesOwn_data();
+    void groupBoxFramesAreTheStylesOwn();
 };
 
 namespace {
 
 // What `draw` paints with the program's style and with the style it stands on, on an image of
-// `size` at `ratio` device pixels a pixel.
+// `size` at `ratio` device pixels a pixel. The style it stands on is a second one of its kind:
+// the program's own passes the parts it draws back to the program's style.
 std::pair<QImage, QImage> bothDrawings(const QSize& size, qreal ratio,
                                        const std::function<void(const QStyle&, QPainter&)>& draw) {
     static ProgramStyle* style = new ProgramStyle;
+    static QStyle* plain = QStyleFactory::create(style->baseStyle()->name());
     const auto picture = [&](const QStyle& drawing) {
         QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
@@ -34,7 +40,7 @@ std::pair<QImage, QImage> bothDrawings(const QSize& size, qreal ratio,
         draw(drawing, painter);
         return image;
     };
-    return {picture(*style), picture(*style->baseStyle())};
+    return {picture(*style), picture(*plain)};
 }
 
 } // namespace
@@ -130,6 +136,33 @@ void ProgramStyleTest::scrollBarsAreTheStylesOwn() {
     option.state = QStyle::State(state);
     const auto [own, base] = bothDrawings(bar.size(), ratio, [&](const QStyle& style, QPainter& p) {
         style.drawComplexControl(QStyle::CC_ScrollBar, &option, &p, &bar);
+    });
+    QCOMPARE(own, base);
+}
+
+void ProgramStyleTest::groupBoxFramesAreTheStylesOwn_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("low, titled") << QStringLiteral("试剂基础信息") << 60 << 1.0;
+    QTest::newRow("tall, titled") << QStringLiteral("试剂基础信息") << 613 << 1.0;
+    QTest::newRow("tall, untitled") << QString() << 500 << 1.0;
+    QTest::newRow("tall, twice the pixels") << QStringLiteral("查询条件") << 500 << 2.0;
+}
+
+// Drawn in bands, a tall group box's frame is the picture the style draws in one go.
+void ProgramStyleTest::groupBoxFramesAreTheStylesOwn() {
+    QFETCH(QString, title);
+    QFETCH(int, height);
+    QFETCH(qreal, ratio);
+    QGroupBox box(title);
+    box.resize(700, height);
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = title;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const auto [own, base] = bothDrawings(box.size(), ratio, [&](const QStyle& style, QPainter& p) {
+        style.drawComplexControl(QStyle::CC_GroupBox, &option, &p, &box);
     });
     QCOMPARE(own, base);
 }
