@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -14,18 +13,6 @@
 #include <array>
 
 namespace {
-
-// The program's style in everything but the drop-down's form.
-class ListDropDownStyle : public ProgramStyle {
-public:
-    ListDropDownStyle() { setParent(QCoreApplication::instance()); }
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ComboBox_Popup)
-            return 0;
-        return ProgramStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // The entries of a long drop-down. addItem, insertItem and clear work on it as on the box's
 // own model, an entry at a time; setEntries replaces them all at once.
@@ -220,15 +207,11 @@ constexpr int boxLetters = 12;
 namespace LongListBox {
 
 void prepare(QComboBox* box) {
-    // One style for every such box, deleted with the application.
-    static QPointer<ListDropDownStyle> style;
-    if (!style)
-        style = new ListDropDownStyle;
-    box->setStyle(style);
+    ProgramStyle::openAsList(box);
     auto* entries = new EntryModel(box);
     box->setModel(entries);
     QAbstractItemView* list = box->view();
-    // The menu form turned the scroll bar off when the box was made.
+    // The box makes its list with the scroll bar off.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (auto* rows = qobject_cast<QListView*>(list))
         rows->setUniformItemSizes(true);

@@ -1,5 +1,6 @@
 #include "ui/app/program_style.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -46,7 +47,21 @@ QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
         .arg(ratio);
 }
 
+// Marks a box that opens as a list.
+constexpr char listDropDown[] = "marlowenListDropDown";
+
 } // namespace
+
+void ProgramStyle::openAsList(QComboBox* box) {
+    box->setProperty(listDropDown, true);
+}
+
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+    if (hint == SH_ComboBox_Popup && widget && widget->property(listDropDown).toBool())
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {

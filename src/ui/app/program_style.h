@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 #include <QRect>
 
+class QComboBox;
 class QStyleOptionSlider;
 
 // The platform's style, with two of its drawings done the cheaper way and to the same pixels.
@@ -22,6 +23,15 @@ class QStyleOptionSlider;
 class ProgramStyle : public QProxyStyle {
 public:
     ProgramStyle() = default;
+
+    // The box opens a list below itself instead of the menu form, before its list is made. Asked
+    // of the program's style, not set as a style of the box's own: giving a box a style
+    // re-polishes it and its list, a tenth of opening a window with a few such boxes.
+    static void openAsList(QComboBox* box);
+
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

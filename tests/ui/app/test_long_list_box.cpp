@@ -1,6 +1,8 @@
 #include "ui/app/long_list_box.h"
+#include "ui/app/program_style.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -12,6 +14,7 @@
 class LongListBoxTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void openingReadsOnlyTheEntriesShown();
     void aClickedEntryBecomesTheChoice();
     void listIsAsWideAsItsWidestEntry();
@@ -59,6 +62,11 @@ struct NumberBox {
 };
 
 } // namespace
+
+// The program's style opens the prepared boxes as lists.
+void LongListBoxTest::initTestCase() {
+    QApplication::setStyle(new ProgramStyle);
+}
 
 void LongListBoxTest::openingReadsOnlyTheEntriesShown() {
     NumberBox f;
