@@ -7,8 +7,9 @@
 class QComboBox;
 class QStyleOptionSlider;
 
-// The platform's style, with two of its drawings done the cheaper way and to the same pixels.
-// Install it as the application's style before the first window (QApplication::setStyle).
+// The platform's style, with some of its drawings done the cheaper way and to the same pixels,
+// and long drop-downs opened as lists. Install it as the application's style before the first
+// window (QApplication::setStyle).
 //
 // - The panel behind a list's cell, which a list asks for once a cell: the style works out the
 //   colours of its frames on every call before it fills one rectangle, a tenth of painting a
@@ -20,13 +21,15 @@ class QStyleOptionSlider;
 //   picture of its state (QPixmapCache), so a bar drawn before is copied; a long vertical bar
 //   is drawn in short bands. A horizontal bar is drawn whole: cut into bands, the corner of
 //   its groove's outline came out a shade darker.
+// - A tall group box's frame, a picture stretched over the whole box, drawn in short bands for
+//   the same reason.
 class ProgramStyle : public QProxyStyle {
 public:
     ProgramStyle() = default;
 
-    // The box opens a list below itself instead of the menu form, before its list is made. Asked
-    // of the program's style, not set as a style of the box's own: giving a box a style
-    // re-polishes it and its list, a tenth of opening a window with a few such boxes.
+    // The box opens a list below itself instead of the menu form; called before its list is
+    // made. Asked of the program's style, not set as a style of the box's own: giving a box a
+    // style re-polishes it and its list.
     static void openAsList(QComboBox* box);
 
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
