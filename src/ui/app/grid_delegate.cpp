@@ -1,6 +1,8 @@
 #include "ui/app/grid_delegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -49,6 +52,48 @@ bool needsNoShaping(const QString& text) {
     return true;
 }
 
+// The solid colour a plain cell stands on: the view's own ground, or an alternate row's colour
+// filled as the style fills it. None when either is not one solid colour.
+std::optional<QRgb> plainGround(const QStyleOptionViewItem& option) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view)
+        return {};
+    QBrush ground;
+    if (option.features & QStyleOptionViewItem::Alternate) {
+        QPalette::ColorGroup group = view->isEnabled() ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        ground = option.palette.brush(group, QPalette::AlternateBase);
+    } else {
+        const QWidget* viewport = view->viewport();
+        if (!viewport->autoFillBackground())
+            return {};
+        ground = viewport->palette().brush(viewport->backgroundRole());
+    }
+    if (ground.style() != Qt::SolidPattern || ground.color().alpha() != 255)
+        return {};
+    return ground.color().rgba();
+}
+
+// The image a painter draws on, when it draws on one of the formats a window's pixels come in
+// here, straight (no turn, no scale, whole-pixel moves).
+const QImage* plainTarget(const QPainter& painter) {
+    const QTransform& transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx()) ||
+        transform.dy() != qRound(transform.dy()) || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    return image->format() == QImage::Format_RGB32 ||
+                   image->format() == QImage::Format_ARGB32_Premultiplied
+               ? image
+               : nullptr;
+}
+
 } // namespace
 
 int GridDelegate::fontIndex(const QFont& font) const {
@@ -68,8 +113,10 @@ const GridDelegate::ShapedLine& GridDelegate::shapedLine(const QString& text, co
     const ShapedKey key{text, fontIndex(font), room, int(elideMode), int(direction)};
     if (const auto found = shapedLines_.constFind(key); found != shapedLines_.constEnd())
         return *found;
-    if (shapedLines_.size() >= keptLines)
+    if (shapedLines_.size() >= keptLines) {
         shapedLines_.clear();
+        pictureBytes_ = 0;
+    }
     if (QGlyphRun glyphs = plainGlyphs(text, font);
         !glyphs.isEmpty() && glyphs.boundingRect().width() <= room) {
         const QRectF bounds = glyphs.boundingRect();
@@ -81,6 +128,53 @@ const GridDelegate::ShapedLine& GridDelegate::shapedLine(const QString& text, co
         width =
             layOut(layout, QFontMetrics(font).elidedText(text, elideMode, room), font, direction);
     return *shapedLines_.insert(key, {layout.glyphRuns(), {}, {width, layout.lineAt(0).height()}});
+}
+
+const GridDelegate::Picture& GridDelegate::picture(const ShapedLine& line, QRgb ink, QRgb ground,
+                                                   QImage::Format format, qreal ratio) const {
+    // A few screens of a wide list's texts, each in a colour or two.
+    constexpr qsizetype keptBytes = 4 << 20;
+    if (pictureBytes_ > keptBytes) {
+        for (const ShapedLine& kept : std::as_const(shapedLines_))
+            kept.pictures.clear();
+        pictureBytes_ = 0;
+    }
+    Picture* seen = nullptr;
+    for (Picture& kept : line.pictures)
+        if (kept.ink == ink && kept.ground == ground && kept.format == format &&
+            kept.ratio == ratio)
+            seen = &kept;
+    // The first time a line is only noted: making its picture costs more than drawing it, and a
+    // list scrolled on or a column of numbers draws most texts once.
+    if (!seen) {
+        line.pictures.append({ink, ground, format, ratio, QImage(), {}});
+        return line.pictures.constLast();
+    }
+    if (!seen->image.isNull())
+        return *seen;
+    QRectF inked;
+    for (const QGlyphRun& run : line.runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            inked |= font.boundingRect(glyphs[i]).translated(positions[i]);
+    }
+    // A pixel more each way for the edges that smoothing spreads to.
+    const QRect box = inked.translated(line.origin).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage image((QSizeF(box.size()) * ratio).toSize(), format);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor::fromRgba(ground));
+    QPainter painter(&image);
+    painter.setPen(QColor::fromRgba(ink));
+    painter.translate(-box.topLeft());
+    for (const QGlyphRun& run : line.runs)
+        painter.drawGlyphRun(line.origin, run);
+    painter.end();
+    pictureBytes_ += image.sizeInBytes();
+    seen->image = std::move(image);
+    seen->offset = box.topLeft();
+    return *seen;
 }
 
 QGlyphRun GridDelegate::plainGlyphs(const QString& text, const QFont& font) const {
@@ -106,6 +200,10 @@ QGlyphRun GridDelegate::plainGlyphs(const QString& text, const QFont& font) cons
     run.setPositions(positions);
     run.setBoundingRect(QRectF(0, -raw.ascent(), x, raw.ascent() + raw.descent()));
     return run;
+}
+
+bool GridDelegate::keepsPictures() const {
+    return true;
 }
 
 QBrush GridDelegate::cellBackground(const QModelIndex&) const {
@@ -156,8 +254,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     // the view has filled its row (and an alternate row's colour) already, and the option is
     // not copied for it.
     const bool selected = option.state & QStyle::State_Selected;
-    if (selected || option.state & (QStyle::State_HasFocus | QStyle::State_MouseOver) ||
-        background.style() != Qt::NoBrush) {
+    const bool plain = !selected &&
+                       !(option.state & (QStyle::State_HasFocus | QStyle::State_MouseOver)) &&
+                       background.style() == Qt::NoBrush;
+    if (!plain) {
         QStyleOptionViewItem opt = option;
         opt.index = index;
         opt.font = font;
@@ -180,11 +280,23 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         shapedLine(text, font, area.width(), option.textElideMode, option.direction);
     // Placed on whole pixels, as the style places a text.
     const QSize size(qCeil(line.size.width()), qCeil(line.size.height()));
-    const QPointF origin =
-        QStyle::alignedRect(option.direction, alignment, size, area).topLeft() + line.origin;
+    const QPoint topLeft = QStyle::alignedRect(option.direction, alignment, size, area).topLeft();
+    const QPointF origin = topLeft + line.origin;
     // Only a text that does not fit its cell needs the cell's clip, and the painter's state
     // kept around it; a list's cell is drawn a few hundred times a page.
     const bool fits = size.width() <= area.width() && size.height() <= option.rect.height();
+    if (plain && fits && keepsPictures()) {
+        const std::optional<QRgb> ground = plainGround(option);
+        if (const QImage* target = ground ? plainTarget(*painter) : nullptr) {
+            const Picture& kept =
+                picture(line, colour.rgba(), *ground, target->format(), target->devicePixelRatio());
+            const QRect placed(topLeft + kept.offset, kept.image.deviceIndependentSize().toSize());
+            if (!kept.image.isNull() && option.rect.contains(placed)) {
+                painter->drawImage(placed.topLeft(), kept.image);
+                return;
+            }
+        }
+    }
     if (!fits) {
         painter->save();
         painter->setClipRect(option.rect, Qt::IntersectClip);

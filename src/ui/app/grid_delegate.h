@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRawFont>
 #include <QSizeF>
@@ -34,6 +35,10 @@ public:
     QGlyphRun plainGlyphs(const QString& text, const QFont& font) const;
 
 protected:
+    // Whether a plain cell's text may be copied from a picture kept of it instead of drawn, true
+    // by default. A view that paints under its cells beyond its ground and alternate rows' colour
+    // turns it off: the picture carries the ground it was drawn on.
+    virtual bool keepsPictures() const;
     // A background of the cell's own beyond the model's (a totals row); none by default.
     virtual QBrush cellBackground(const QModelIndex& index) const;
     // The style's drawing (cells with an icon, a check box or several lines) gets it too.
@@ -52,10 +57,22 @@ private:
             return qHashMulti(seed, key.text, key.font, key.room, key.elideMode, key.direction);
         }
     };
+    // A line drawn in one colour on one ground, as the device draws it, and copied whole when
+    // drawn again; no image until the line is drawn a second time. Blending a glyph's edges with
+    // the ground, as the font asks (gamma corrected), was a third of painting a page of a list.
+    struct Picture {
+        QRgb ink;
+        QRgb ground;
+        QImage::Format format;
+        qreal ratio;
+        QImage image;
+        QPoint offset; // of the image from the line's top left
+    };
     struct ShapedLine {
         QList<QGlyphRun> runs; // placed from `origin`
         QPointF origin;        // from the line's top left
         QSizeF size;
+        mutable QList<Picture> pictures;
     };
 
     // The index of the font in rawFonts_, added when new.
@@ -64,7 +81,12 @@ private:
     const ShapedLine& shapedLine(const QString& text, const QFont& font, int room,
                                  Qt::TextElideMode elideMode, Qt::LayoutDirection direction) const;
 
+    // The line's picture in `ink` on `ground` for a device of `format` at `ratio`, made when new.
+    const Picture& picture(const ShapedLine& line, QRgb ink, QRgb ground, QImage::Format format,
+                           qreal ratio) const;
+
     // A list draws in one or two fonts; comparing fonts is cheaper than building their keys.
     mutable QList<std::pair<QFont, QRawFont>> rawFonts_;
     mutable QHash<ShapedKey, ShapedLine> shapedLines_;
+    mutable qsizetype pictureBytes_ = 0;
 };

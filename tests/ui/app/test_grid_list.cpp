@@ -26,6 +26,7 @@ private slots:
     void cellTextsAreDrawnAlignedAndInsideTheirCell();
     void selectedAndColouredCellsKeepTheirBackground();
     void rowColoursColourTheirTexts();
+    void textsCopiedFromPicturesLookAsDrawn();
     void listLooksAsAPlainTableDrawsIt_data();
     void listLooksAsAPlainTableDrawsIt();
     void plainTextsLookAsTheShaperDrawsThem_data();
@@ -312,6 +313,61 @@ void GridListTest::rowColoursColourTheirTexts() {
         QVERIFY(redInk(0, column) > 5);
         QCOMPARE(redInk(1, column), 0);
         QCOMPARE(redInk(2, column), 0);
+    }
+}
+
+namespace {
+
+class DrawingDelegate : public GridDelegate {
+public:
+    using GridDelegate::GridDelegate;
+
+protected:
+    bool keepsPictures() const override { return false; }
+};
+
+} // namespace
+
+// A plain cell's text drawn again is copied from a picture of it; on alternate rows, in a row's
+// own colour, shaped or not, at twice the pixels, drawn the first time, when its picture is
+// made and from its picture, it looks the same as drawn glyph by glyph.
+void GridListTest::textsCopiedFromPicturesLookAsDrawn() {
+    const QList<QStringList> rows{{"1", longName, "12,345.67"},
+                                  {"2", "AV试剂 Wave", "2025-06-30"},
+                                  {"3", "总蛋白测定试剂盒（双缩脲法）", ""},
+                                  {"4", "批号2025/06 第1批", "100测试/盒 [2×5ml]"}};
+    const auto picture = [&](bool kept, qreal ratio) {
+        GridList list("高级表格_测试");
+        if (!kept)
+            list.setItemDelegate(new DrawingDelegate(&list));
+        list.setColumns(headers);
+        list.setColumnWidths({40, 160, 120});
+        list.setFocusPolicy(Qt::NoFocus);
+        list.resize(340, 150);
+        list.grid().setRows(rows);
+        list.grid().setRowsForeground({QColor(), Qt::red, QColor(), Qt::blue}, 0, 3);
+        list.grid().setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        QImage image((QSizeF(list.viewport()->size()) * ratio).toSize(),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        list.show();
+        if (!QTest::qWaitForWindowExposed(&list))
+            return QList<QImage>{};
+        QList<QImage> drawn;
+        for (int time = 0; time < 3; ++time) {
+            image.fill(Qt::black);
+            list.viewport()->render(&image);
+            drawn.append(image);
+        }
+        return drawn;
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QList<QImage> drawn = picture(false, ratio);
+        const QList<QImage> copied = picture(true, ratio);
+        QCOMPARE(drawn.size(), 3);
+        QCOMPARE(copied.size(), 3);
+        for (const QImage& image : copied)
+            QCOMPARE(image, drawn[0]);
     }
 }
 
