@@ -76,7 +76,7 @@ std::optional<QRgb> plainGround(const QStyleOptionViewItem& option) {
 }
 
 // The image a painter draws on, when it draws on one of the formats a window's pixels come in
-// here, straight (no turn, no scale, whole-pixel moves).
+// here, straight (no turn, no scale, whole-pixel moves) and at a whole pixel ratio.
 const QImage* plainTarget(const QPainter& painter) {
     const QTransform& transform = painter.transform();
     if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx()) ||
@@ -87,9 +87,11 @@ const QImage* plainTarget(const QPainter& painter) {
     const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
         return nullptr;
+    // A picture placed on whole pixels lands on whole device pixels only at a whole ratio.
     const auto* image = static_cast<const QImage*>(device);
-    return image->format() == QImage::Format_RGB32 ||
-                   image->format() == QImage::Format_ARGB32_Premultiplied
+    const bool wholeRatio = image->devicePixelRatio() == qRound(image->devicePixelRatio());
+    return wholeRatio && (image->format() == QImage::Format_RGB32 ||
+                          image->format() == QImage::Format_ARGB32_Premultiplied)
                ? image
                : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -13,6 +14,22 @@
 #include <algorithm>
 
 namespace {
+
+// The device pixels a pixel of what the painter draws on: of the image a widget's painting goes
+// to, which is not the widget's own ratio when the widget is rendered into another image.
+qreal deviceRatio(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* target =
+        engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
+    return target->devicePixelRatioF();
+}
+
+// Whether drawing in bands gives the same pixels: bands cut on whole pixels meet on whole device
+// pixels only at a whole ratio, and only a painter that neither turns nor scales keeps them so.
+bool bandable(const QPainter& painter) {
+    const qreal ratio = deviceRatio(painter);
+    return ratio == qRound(ratio) && painter.transform().type() <= QTransform::TxTranslate;
+}
 
 // The area in bands of fewer lines than the engine shares out, on the device; one band for an
 // area that short or a horizontal bar.
@@ -65,10 +82,10 @@ int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
-    if (element == PE_FrameGroupBox && painter->transform().type() <= QTransform::TxTranslate) {
+    if (element == PE_FrameGroupBox && bandable(*painter)) {
         // The frame is a picture stretched over the box, its middle too: clipped to bands,
         // each of its stretched copies stays short enough to be drawn here.
-        const qreal ratio = painter->device()->devicePixelRatioF();
+        const qreal ratio = deviceRatio(*painter);
         for (const QRect& part : bands(option->rect, Qt::Vertical, ratio)) {
             painter->save();
             painter->setClipRect(part, Qt::IntersectClip);
@@ -96,14 +113,13 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    // A bar that fades in and out is drawn as it fades; one painted turned or scaled as it is.
+    // A bar that fades in and out is drawn as it fades.
     if (control != CC_ScrollBar || !bar || option->rect.isEmpty() ||
-        styleHint(SH_ScrollBar_Transient, option, widget) ||
-        painter->transform().type() > QTransform::TxTranslate) {
+        styleHint(SH_ScrollBar_Transient, option, widget) || !bandable(*painter)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    const qreal ratio = painter->device()->devicePixelRatioF();
+    const qreal ratio = deviceRatio(*painter);
     const QRect area = bar->rect;
     const QList<QRect> parts = bands(area, bar->orientation, ratio);
     const QString key = scrollBarKey(*bar, ratio);
@@ -133,7 +149,7 @@ void ProgramStyle::drawScrollBar(const QStyleOptionSlider& bar, QPainter& painte
     }
     // Each band is the whole bar drawn into an image of the band's size. Clipping the painter to
     // each band instead left some of the bar's outlines blended more than once.
-    const qreal ratio = painter.device()->devicePixelRatioF();
+    const qreal ratio = deviceRatio(painter);
     for (const QRect& part : parts) {
         QImage image((QSizeF(part.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
