@@ -3,6 +3,7 @@
 #include "ui/app/grid_delegate.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/grid_model.h"
+#include "ui/app/item_tree.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QtMath>
 
+#include <functional>
 #include <memory>
 
 class GridListTest : public QObject {
@@ -328,46 +330,64 @@ protected:
 
 } // namespace
 
-// A plain cell's text drawn again is copied from a picture of it; on alternate rows, in a row's
-// own colour, shaped or not, at twice the pixels, drawn the first time, when its picture is
-// made and from its picture, it looks the same as drawn glyph by glyph.
+// A plain cell's text drawn again is copied from a picture of it; in a list and a tree, on
+// alternate rows, in a row's own colour, shaped or not, at twice the pixels, drawn the first
+// time, when its picture is made and from its picture, it looks the same as drawn glyph by glyph.
 void GridListTest::textsCopiedFromPicturesLookAsDrawn() {
     const QList<QStringList> rows{{"1", longName, "12,345.67"},
                                   {"2", "AV试剂 Wave", "2025-06-30"},
                                   {"3", "总蛋白测定试剂盒（双缩脲法）", ""},
                                   {"4", "批号2025/06 第1批", "100测试/盒 [2×5ml]"}};
-    const auto picture = [&](bool kept, qreal ratio) {
+    // The view's viewport rendered three times at `ratio`, once shown.
+    const auto renders = [](QAbstractItemView& view, qreal ratio) {
+        view.setFocusPolicy(Qt::NoFocus);
+        view.resize(340, 150);
+        view.show();
+        QList<QImage> drawn;
+        if (!QTest::qWaitForWindowExposed(&view))
+            return drawn;
+        QImage image((QSizeF(view.viewport()->size()) * ratio).toSize(),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        for (int time = 0; time < 3; ++time) {
+            image.fill(Qt::black);
+            view.viewport()->render(&image);
+            drawn.append(image);
+        }
+        return drawn;
+    };
+    const auto list = [&](bool kept, qreal ratio) {
         GridList list("高级表格_测试");
         if (!kept)
             list.setItemDelegate(new DrawingDelegate(&list));
         list.setColumns(headers);
         list.setColumnWidths({40, 160, 120});
-        list.setFocusPolicy(Qt::NoFocus);
-        list.resize(340, 150);
         list.grid().setRows(rows);
         list.grid().setRowsForeground({QColor(), Qt::red, QColor(), Qt::blue}, 0, 3);
         list.grid().setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        QImage image((QSizeF(list.viewport()->size()) * ratio).toSize(),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        list.show();
-        if (!QTest::qWaitForWindowExposed(&list))
-            return QList<QImage>{};
-        QList<QImage> drawn;
-        for (int time = 0; time < 3; ++time) {
-            image.fill(Qt::black);
-            list.viewport()->render(&image);
-            drawn.append(image);
-        }
-        return drawn;
+        return renders(list, ratio);
+    };
+    const auto tree = [&](bool kept, qreal ratio) {
+        ItemTree tree("树型框_测试", nullptr);
+        if (!kept)
+            tree.setItemDelegate(new DrawingDelegate(&tree));
+        QTreeWidgetItem* root = ItemTree::entry(QStringLiteral("所有试剂"), Qt::UserRole, 0);
+        tree.addTopLevelItem(root);
+        for (const QStringList& row : rows)
+            root->addChild(ItemTree::entry(row[1], Qt::UserRole, row[0].toInt()));
+        root->setExpanded(true);
+        return renders(tree, ratio);
     };
     for (const qreal ratio : {1.0, 2.0}) {
-        const QList<QImage> drawn = picture(false, ratio);
-        const QList<QImage> copied = picture(true, ratio);
-        QCOMPARE(drawn.size(), 3);
-        QCOMPARE(copied.size(), 3);
-        for (const QImage& image : copied)
-            QCOMPARE(image, drawn[0]);
+        for (const auto& view : {std::function<QList<QImage>(bool, qreal)>(list),
+                                 std::function<QList<QImage>(bool, qreal)>(tree)}) {
+            const QList<QImage> drawn = view(false, ratio);
+            const QList<QImage> copied = view(true, ratio);
+            QCOMPARE(drawn.size(), 3);
+            QCOMPARE(copied.size(), 3);
+            for (const QImage& image : copied)
+                QCOMPARE(image, drawn[0]);
+        }
     }
 }
 
