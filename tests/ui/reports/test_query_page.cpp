@@ -304,6 +304,13 @@ void TestQueryPage::detailTreeLoadsWhenExpanded() {
     QCOMPARE(category->child(0)->text(0), u"冰箱"_s);
     child<QTreeWidget>(u"树型框_库存查询"_s)->setCurrentItem(category->child(0));
     QCOMPARE(label(u"标签_查询库存信息"_s), u"  〖冰箱〗还有2条库存记录,合计金额：￥2,470.00"_s);
+    // Opened again on the same places, the category keeps its entries and the one chosen.
+    QTreeWidgetItem* place = category->child(0);
+    category->setExpanded(false);
+    category->setExpanded(true);
+    QCOMPARE(category->childCount(), 1);
+    QCOMPARE(category->child(0), place);
+    QCOMPARE(child<QTreeWidget>(u"树型框_库存查询"_s)->currentItem(), place);
     // Preparing again shows the common views with their own tab.
     page_->setUp();
     QCOMPARE(child<QTabBar>(u"高级选择夹_库存查询"_s)->currentIndex(), 0);
