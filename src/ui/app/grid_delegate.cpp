@@ -96,7 +96,31 @@ const QImage* plainTarget(const QPainter& painter) {
                : nullptr;
 }
 
+// Every list's delegate, and the bytes of all their pictures: a few screens of wide lists' texts,
+// each in a colour or two, for the whole program.
+QList<const GridDelegate*> delegates;
+qsizetype allPictureBytes = 0;
+constexpr qsizetype keptPictureBytes = 8 << 20;
+
 } // namespace
+
+GridDelegate::GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {
+    delegates.append(this);
+}
+
+GridDelegate::~GridDelegate() {
+    delegates.removeOne(this);
+    allPictureBytes -= pictureBytes_;
+}
+
+void GridDelegate::dropAllPictures() {
+    for (const GridDelegate* delegate : std::as_const(delegates)) {
+        for (const ShapedLine& line : std::as_const(delegate->shapedLines_))
+            line.pictures.clear();
+        delegate->pictureBytes_ = 0;
+    }
+    allPictureBytes = 0;
+}
 
 int GridDelegate::fontIndex(const QFont& font) const {
     const auto found = std::find_if(rawFonts_.cbegin(), rawFonts_.cend(),
@@ -117,6 +141,7 @@ const GridDelegate::ShapedLine& GridDelegate::shapedLine(const QString& text, co
         return *found;
     if (shapedLines_.size() >= keptLines) {
         shapedLines_.clear();
+        allPictureBytes -= pictureBytes_;
         pictureBytes_ = 0;
     }
     if (QGlyphRun glyphs = plainGlyphs(text, font);
@@ -134,13 +159,8 @@ const GridDelegate::ShapedLine& GridDelegate::shapedLine(const QString& text, co
 
 const GridDelegate::Picture& GridDelegate::picture(const ShapedLine& line, QRgb ink, QRgb ground,
                                                    QImage::Format format, qreal ratio) const {
-    // A few screens of a wide list's texts, each in a colour or two.
-    constexpr qsizetype keptBytes = 4 << 20;
-    if (pictureBytes_ > keptBytes) {
-        for (const ShapedLine& kept : std::as_const(shapedLines_))
-            kept.pictures.clear();
-        pictureBytes_ = 0;
-    }
+    if (allPictureBytes > keptPictureBytes)
+        dropAllPictures();
     Picture* seen = nullptr;
     for (Picture& kept : line.pictures)
         if (kept.ink == ink && kept.ground == ground && kept.format == format &&
@@ -174,6 +194,7 @@ const GridDelegate::Picture& GridDelegate::picture(const ShapedLine& line, QRgb 
         painter.drawGlyphRun(line.origin, run);
     painter.end();
     pictureBytes_ += image.sizeInBytes();
+    allPictureBytes += image.sizeInBytes();
     seen->image = std::move(image);
     seen->offset = box.topLeft();
     return *seen;

@@ -25,7 +25,8 @@
 // same texts on every scroll, hover, change of selection and new run of its query.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridDelegate(QObject* parent = nullptr);
+    ~GridDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -84,6 +85,8 @@ private:
     // The line's picture in `ink` on `ground` for a device of `format` at `ratio`, made when new.
     const Picture& picture(const ShapedLine& line, QRgb ink, QRgb ground, QImage::Format format,
                            qreal ratio) const;
+    // Drops the pictures of every list's delegate: they share one budget.
+    static void dropAllPictures();
 
     // A list draws in one or two fonts; comparing fonts is cheaper than building their keys.
     mutable QList<std::pair<QFont, QRawFont>> rawFonts_;
