@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <type_traits>
+
 // Rows whose cell texts are made when they are asked for: a list of a hundred thousand
 // lines keeps its values and formats only the cells that are drawn, printed or exported.
 class CellTable {
@@ -38,37 +40,19 @@ private:
     int columnCount_;
 };
 
-// The rows of a list of records, each cell made from its record when it is drawn: a list of
-// thousands of catalogue entries shows at once, without a row of texts built per entry. The
-// records are shared with whoever else holds the list, not copied.
-template <typename Record> class RecordTable : public CellTable {
-public:
-    // The text of a column of the record on a row (rows count from 0).
-    using CellText = QString (*)(const Record& record, qsizetype row, int column);
-
-    RecordTable(QList<Record> records, int columnCount, CellText cellText)
-        : records_(std::move(records)), columnCount_(columnCount), cellText_(cellText) {}
-
-    qsizetype rowCount() const override { return records_.size(); }
-    int columnCount() const override { return columnCount_; }
-    QString text(qsizetype row, int column) const override {
-        if (row < 0 || row >= records_.size() || column < 0 || column >= columnCount_)
-            return {};
-        return cellText_(records_[row], row, column);
-    }
-
-private:
-    QList<Record> records_;
-    int columnCount_;
-    CellText cellText_;
-};
-
 // The rows of a list that keeps its rows itself, as a packed list of catalogue entries does,
-// each cell made from the list when it is drawn. The list is shared, not copied.
-template <typename List> class ListTable : public CellTable {
+// each cell made from the list when it is drawn: a list of thousands of entries shows at once,
+// without a row of texts built per entry. The list is shared with whoever else holds it, not
+// copied.
+//
+// The cell function is given the list and a row within its size, or, for a list of records
+// (RecordTable), the row's record.
+template <typename List,
+          typename CellFunction = QString (*)(const List& list, qsizetype row, int column)>
+class ListTable : public CellTable {
 public:
-    // The text of a column of a row (rows count from 0), the row within the list's size.
-    using CellText = QString (*)(const List& list, qsizetype row, int column);
+    // The text of a column of a row (rows count from 0).
+    using CellText = CellFunction;
 
     ListTable(List list, int columnCount, CellText cellText)
         : list_(std::move(list)), columnCount_(columnCount), cellText_(cellText) {}
@@ -78,7 +62,10 @@ public:
     QString text(qsizetype row, int column) const override {
         if (row < 0 || row >= list_.size() || column < 0 || column >= columnCount_)
             return {};
-        return cellText_(list_, row, column);
+        if constexpr (std::is_invocable_v<CellText, const List&, qsizetype, int>)
+            return cellText_(list_, row, column);
+        else
+            return cellText_(list_[row], row, column);
     }
 
 private:
@@ -86,3 +73,8 @@ private:
     int columnCount_;
     CellText cellText_;
 };
+
+// The rows of a list of records, each cell made from its record when it is drawn.
+template <typename Record>
+using RecordTable =
+    ListTable<QList<Record>, QString (*)(const Record& record, qsizetype row, int column)>;

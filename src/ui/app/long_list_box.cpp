@@ -3,7 +3,6 @@
 #include "ui/app/program_style.h"
 
 #include <QAbstractListModel>
-#include <QApplication>
 #include <QComboBox>
 #include <QListView>
 #include <QScrollBar>
