@@ -1,8 +1,9 @@
 #include "ui/app/grid_delegate.h"
 
+#include "ui/app/paint_target.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -76,23 +77,18 @@ std::optional<QRgb> plainGround(const QStyleOptionViewItem& option) {
 }
 
 // The image a painter draws on, when it draws on one of the formats a window's pixels come in
-// here, straight (no turn, no scale, whole-pixel moves) and at a whole pixel ratio.
+// here, on whole pixels, opaque and over what is there.
 const QImage* plainTarget(const QPainter& painter) {
-    const QTransform& transform = painter.transform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx()) ||
-        transform.dy() != qRound(transform.dy()) || painter.opacity() != 1.0 ||
+    if (!PaintTarget::onWholePixels(painter) || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
+    const QPaintDevice& device = PaintTarget::device(painter);
+    if (device.devType() != QInternal::Image)
         return nullptr;
-    // A picture placed on whole pixels lands on whole device pixels only at a whole ratio.
-    const auto* image = static_cast<const QImage*>(device);
-    const bool wholeRatio = image->devicePixelRatio() == qRound(image->devicePixelRatio());
-    return wholeRatio && (image->format() == QImage::Format_RGB32 ||
-                          image->format() == QImage::Format_ARGB32_Premultiplied)
-               ? image
+    const auto& image = static_cast<const QImage&>(device);
+    return image.format() == QImage::Format_RGB32 ||
+                   image.format() == QImage::Format_ARGB32_Premultiplied
+               ? &image
                : nullptr;
 }
 

@@ -1,9 +1,10 @@
 #include "ui/app/program_style.h"
 
+#include "ui/app/paint_target.h"
+
 #include <QComboBox>
 #include <QImage>
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -15,20 +16,9 @@
 
 namespace {
 
-// The device pixels a pixel of what the painter draws on: of the image a widget's painting goes
-// to, which is not the widget's own ratio when the widget is rendered into another image.
+// The device pixels a pixel of what the painter draws on.
 qreal deviceRatio(const QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* target =
-        engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
-    return target->devicePixelRatioF();
-}
-
-// Whether drawing in bands gives the same pixels: bands cut on whole pixels meet on whole device
-// pixels only at a whole ratio, and only a painter that neither turns nor scales keeps them so.
-bool bandable(const QPainter& painter) {
-    const qreal ratio = deviceRatio(painter);
-    return ratio == qRound(ratio) && painter.transform().type() <= QTransform::TxTranslate;
+    return PaintTarget::device(painter).devicePixelRatioF();
 }
 
 // The area in bands of fewer lines than the engine shares out, on the device; one band for an
@@ -82,7 +72,7 @@ int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
-    if (element == PE_FrameGroupBox && bandable(*painter)) {
+    if (element == PE_FrameGroupBox && PaintTarget::onWholePixels(*painter)) {
         // The frame is a picture stretched over the box, its middle too: clipped to bands,
         // each of its stretched copies stays short enough to be drawn here.
         const qreal ratio = deviceRatio(*painter);
@@ -115,7 +105,8 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     // A bar that fades in and out is drawn as it fades.
     if (control != CC_ScrollBar || !bar || option->rect.isEmpty() ||
-        styleHint(SH_ScrollBar_Transient, option, widget) || !bandable(*painter)) {
+        styleHint(SH_ScrollBar_Transient, option, widget) ||
+        !PaintTarget::onWholePixels(*painter)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
