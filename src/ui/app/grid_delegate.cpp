@@ -92,6 +92,28 @@ const QImage* plainTarget(const QPainter& painter) {
                : nullptr;
 }
 
+// The pixels of `image`, a picture of a line on the opaque `ground`, that are not that ground.
+QRect changedPixels(const QImage& image, QRgb ground) {
+    int left = image.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width() && line[x] == ground)
+            ++x;
+        if (x == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (line[last] == ground)
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // Every list's delegate, and the bytes of all their pictures: a few screens of wide lists' texts,
 // each in a colour or two, for the whole program.
 QList<const GridDelegate*> delegates;
@@ -189,10 +211,22 @@ const GridDelegate::Picture& GridDelegate::picture(const ShapedLine& line, QRgb 
     for (const QGlyphRun& run : line.runs)
         painter.drawGlyphRun(line.origin, run);
     painter.end();
+    QPoint offset = box.topLeft();
+    // Only the pixels the glyphs changed are kept, on whole pixels of the line: a line as tall
+    // as its row, as a tree's are, then still falls inside its cell.
+    if (const QRect changed = changedPixels(image, ground); changed.isValid()) {
+        const int r = qRound(ratio);
+        const QPoint from(changed.left() / r, changed.top() / r);
+        const QSize size(changed.right() / r - from.x() + 1, changed.bottom() / r - from.y() + 1);
+        QImage cropped = image.copy(QRect(from * r, size * r));
+        cropped.setDevicePixelRatio(ratio);
+        image = std::move(cropped);
+        offset += from;
+    }
     pictureBytes_ += image.sizeInBytes();
     allPictureBytes += image.sizeInBytes();
     seen->image = std::move(image);
-    seen->offset = box.topLeft();
+    seen->offset = offset;
     return *seen;
 }
 

@@ -84,6 +84,11 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         }
         return;
     }
+    // Fusion draws nothing for a tree's branch without children, but works out its frames'
+    // colours first, for every level of every row a tree paints.
+    if (element == PE_IndicatorBranch && !(option->state & State_Children) &&
+        baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        return;
     const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
     if (element != PE_PanelItemViewRow || !item) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);

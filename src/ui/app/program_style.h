@@ -21,6 +21,8 @@ class QStyleOptionSlider;
 //   picture of its state (QPixmapCache), so a bar drawn before is copied; a long vertical bar
 //   is drawn in short bands. A horizontal bar is drawn whole: cut into bands, the corner of
 //   its groove's outline came out a shade darker.
+// - A tree's branch without children, which Fusion draws as nothing after working out its
+//   colours.
 // - A tall group box's frame, a picture stretched over the whole box, drawn in short bands for
 //   the same reason.
 class ProgramStyle : public QProxyStyle {

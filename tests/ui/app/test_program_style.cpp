@@ -21,6 +21,8 @@ private slots:
     void scrollBarsAreTheStylesOwn();
     void groupBoxFramesAreTheStylesOwn_data();
     void groupBoxFramesAreTheStylesOwn();
+    void treeBranchesAreTheStylesOwn_data();
+    void treeBranchesAreTheStylesOwn();
 };
 
 namespace {
@@ -163,6 +165,32 @@ void ProgramStyleTest::groupBoxFramesAreTheStylesOwn() {
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     const auto [own, base] = bothDrawings(box.size(), ratio, [&](const QStyle& style, QPainter& p) {
         style.drawComplexControl(QStyle::CC_GroupBox, &option, &p, &box);
+    });
+    QCOMPARE(own, base);
+}
+
+void ProgramStyleTest::treeBranchesAreTheStylesOwn_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("rightToLeft");
+    const int enabled = QStyle::State_Enabled | QStyle::State_Active;
+    QTest::newRow("leaf") << enabled << false;
+    QTest::newRow("leaf with a sibling below") << (enabled | QStyle::State_Sibling) << false;
+    QTest::newRow("leaf, selected") << (enabled | QStyle::State_Selected) << false;
+    QTest::newRow("closed") << (enabled | QStyle::State_Children) << false;
+    QTest::newRow("closed, right to left") << (enabled | QStyle::State_Children) << true;
+    QTest::newRow("open") << (enabled | QStyle::State_Children | QStyle::State_Open) << false;
+}
+
+void ProgramStyleTest::treeBranchesAreTheStylesOwn() {
+    QFETCH(int, state);
+    QFETCH(bool, rightToLeft);
+    QStyleOption option;
+    option.rect = QRect(2, 3, 20, 16);
+    option.state = QStyle::State(state);
+    option.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    option.palette = QApplication::palette();
+    const auto [own, base] = bothDrawings({30, 24}, 1, [&](const QStyle& style, QPainter& p) {
+        style.drawPrimitive(QStyle::PE_IndicatorBranch, &option, &p);
     });
     QCOMPARE(own, base);
 }
