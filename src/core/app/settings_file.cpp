@@ -1,6 +1,7 @@
 #include "core/app/settings_file.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -124,13 +126,58 @@ private:
     bool held_ = false;
 };
 
+// Which file a path names and how it stands: a save puts a new file in place, and any other
+// change moves its size or its times.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
 } // namespace
 
-SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
+struct SettingsFile::ReadCache {
+    QMutex mutex;
+    std::optional<FileStamp> stamp;
+    QStringList lines;
+};
+
+SettingsFile::SettingsFile(QString path)
+    : path_(std::move(path)), cache_(std::make_shared<ReadCache>()) {}
+
+QStringList SettingsFile::currentLines() const {
+    // Stamped before reading: a change made while the file is read gives it another stamp, so
+    // the next read reads it again.
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    const QMutexLocker lock(&cache_->mutex);
+    if (stamp && cache_->stamp == stamp)
+        return cache_->lines;
+    std::optional<QStringList> lines = readLines(path_);
+    cache_->stamp = lines ? stamp : std::nullopt;
+    cache_->lines = lines.value_or(QStringList());
+    return cache_->lines;
+}
 
 QString SettingsFile::read(const QString& section, const QString& key) const {
     bool inSection = false;
-    for (const QString& line : readLines(path_).value_or(QStringList())) {
+    for (const QString& line : currentLines()) {
         const QString name = sectionOf(line);
         if (!name.isNull()) {
             inSection = name == section;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 // The settings file qmpz.ini: plain INI in UTF-8 with section and key names kept as readable
 // Chinese text. A read never takes a default: an absent file, section or key reads as the
@@ -17,5 +20,11 @@ public:
     bool write(const QString& section, const QString& key, const QString& value) const;
 
 private:
+    // The lines as the file holds them now, read again only when the file is another or has
+    // changed: a list reads its column widths whenever it is set up.
+    QStringList currentLines() const;
+
     QString path_;
+    struct ReadCache;
+    std::shared_ptr<ReadCache> cache_;
 };

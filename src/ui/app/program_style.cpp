@@ -2,17 +2,20 @@
 
 #include "ui/app/paint_target.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QStyleOptionHeaderV2>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,24 +37,80 @@ QList<QRect> bands(const QRect& area, Qt::Orientation orientation, qreal ratio) 
     return parts;
 }
 
+// A picture's name in QPixmapCache made of the raw numbers it depends on: composed with
+// QString::arg, the name of a header section cost as much as copying its picture.
+class PictureKey {
+public:
+    explicit PictureKey(QLatin1StringView kind) { key_ = kind; }
+    PictureKey& add(qint64 number) {
+        for (int shift = 0; shift < 64; shift += 16)
+            key_ += QChar(char16_t(quint64(number) >> shift));
+        return *this;
+    }
+    PictureKey& add(QStringView text) {
+        add(text.size());
+        key_ += text;
+        return *this;
+    }
+    QString take() { return std::move(key_); }
+
+private:
+    QString key_;
+};
+
+// A pixel ratio as a whole number of thousandths, for a key.
+qint64 ratioKey(qreal ratio) {
+    return qRound64(ratio * 1000);
+}
+
 // Everything of a bar's option that its picture depends on.
 QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
-    return QStringLiteral("marlowen-scroll-bar-%1x%2-%3-%4-%5-%6-%7-%8-%9-%10-%11-%12-%13-%14-%15")
-        .arg(bar.rect.width())
-        .arg(bar.rect.height())
-        .arg(int(bar.orientation))
-        .arg(uint(bar.state))
-        .arg(uint(bar.subControls))
-        .arg(uint(bar.activeSubControls))
-        .arg(bar.minimum)
-        .arg(bar.maximum)
-        .arg(bar.sliderPosition)
-        .arg(bar.pageStep)
-        .arg(bar.singleStep)
-        .arg(int(bar.upsideDown))
-        .arg(int(bar.direction))
-        .arg(bar.palette.cacheKey())
-        .arg(ratio);
+    return PictureKey(QLatin1StringView("marlowen-scroll-bar"))
+        .add(bar.rect.width())
+        .add(bar.rect.height())
+        .add(int(bar.orientation))
+        .add(uint(bar.state))
+        .add(uint(bar.subControls))
+        .add(uint(bar.activeSubControls))
+        .add(bar.minimum)
+        .add(bar.maximum)
+        .add(bar.sliderPosition)
+        .add(bar.pageStep)
+        .add(bar.singleStep)
+        .add(int(bar.upsideDown))
+        .add(int(bar.direction))
+        .add(qint64(bar.palette.cacheKey()))
+        .add(ratioKey(ratio))
+        .take();
+}
+
+// Everything of a header section's option and painter that its picture depends on; none when
+// it is not drawn the same way from a picture (an icon, a texture, another font than the one
+// its fontMetrics measure with).
+std::optional<QString> headerKey(const QStyleOptionHeader& header, const QFont& font,
+                                 const QString& fontKey, const QWidget* widget, qreal ratio) {
+    const bool solid = header.palette.button().style() == Qt::SolidPattern &&
+                       header.palette.window().style() == Qt::SolidPattern;
+    if (!header.icon.isNull() || !solid || font != (widget ? widget->font() : QApplication::font()))
+        return std::nullopt;
+    const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(&header);
+    return PictureKey(QLatin1StringView("marlowen-header"))
+        .add(header.rect.width())
+        .add(header.rect.height())
+        .add(uint(header.state))
+        .add(int(header.direction))
+        .add(int(header.orientation))
+        .add(int(header.position))
+        .add(int(header.selectedPosition))
+        .add(int(header.sortIndicator))
+        .add(uint(header.textAlignment))
+        .add(v2 ? int(v2->textElideMode) : -1)
+        .add(v2 ? int(v2->isSectionDragTarget) : -1)
+        .add(qint64(header.palette.cacheKey()))
+        .add(ratioKey(ratio))
+        .add(fontKey)
+        .add(header.text)
+        .take();
 }
 
 // Marks a box that opens as a list.
@@ -103,6 +162,45 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         painter->fillRect(item->rect, item->palette.brush(group, QPalette::Highlight));
     else if (item->features & QStyleOptionViewItem::Alternate)
         painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
+}
+
+const QString& ProgramStyle::fontKey(const QFont& font) const {
+    if (font != lastFont_ || lastFontKey_.isEmpty()) {
+        lastFont_ = font;
+        lastFontKey_ = font.key();
+    }
+    return lastFontKey_;
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+    const std::optional<QString> key =
+        element == CE_Header && header && !option->rect.isEmpty() &&
+                PaintTarget::onWholePixels(*painter) && painter->opacity() == 1.0 &&
+                painter->compositionMode() == QPainter::CompositionMode_SourceOver
+            ? headerKey(*header, painter->font(), fontKey(painter->font()), widget,
+                        deviceRatio(*painter))
+            : std::nullopt;
+    if (!key) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const QRect area = option->rect;
+    QPixmap picture;
+    if (!QPixmapCache::find(*key, &picture)) {
+        const qreal ratio = deviceRatio(*painter);
+        picture = QPixmap((QSizeF(area.size()) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter picturePainter(&picture);
+        picturePainter.setFont(painter->font());
+        picturePainter.translate(-area.topLeft());
+        QProxyStyle::drawControl(element, option, &picturePainter, widget);
+        picturePainter.end();
+        QPixmapCache::insert(*key, picture);
+    }
+    painter->drawPixmap(area.topLeft(), picture);
 }
 
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QProxyStyle>
 #include <QRect>
@@ -23,6 +24,8 @@ class QStyleOptionSlider;
 //   its groove's outline came out a shade darker.
 // - A tree's branch without children, which Fusion draws as nothing after working out its
 //   colours.
+// - A list's header section: its gradient and its label are drawn once for each look and kept
+//   as a picture, as a scroll bar is; a list's header is drawn again whenever its rows change.
 // - A tall group box's frame, a picture stretched over the whole box, drawn in short bands for
 //   the same reason.
 class ProgramStyle : public QProxyStyle {
@@ -40,11 +43,19 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
 
 private:
+    // The font's own key, kept for the font last asked about: a list's header sections all come
+    // in one font, and making its key was half the cost of naming a section's picture.
+    const QString& fontKey(const QFont& font) const;
     // The bar as the platform's style draws it, band by band when it is cut into `parts`.
     void drawScrollBar(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget,
                        const QList<QRect>& parts) const;
+
+    mutable QFont lastFont_;
+    mutable QString lastFontKey_;
 };

@@ -36,6 +36,7 @@ private slots:
     void writeCreatesFileSectionAndKeyReadably();
     void writeReplacesInPlaceAndKeepsOthers();
     void sameKeyInOtherSectionIsSeparate();
+    void changesMadeElsewhereAreRead();
     void olderChineseCodePageFileIsRead();
     void unreadableFileIsNeverReplaced();
     void fullDiskKeepsTheOldFile();
@@ -87,6 +88,32 @@ void SettingsFileTest::sameKeyInOtherSectionIsSeparate() {
     settings.write("发票单号数量", "数量", "20");
     QCOMPARE(settings.read("查询入库单数量", "数量"), QString("10"));
     QCOMPARE(settings.read("发票单号数量", "数量"), QString("20"));
+}
+
+// Reads are kept between changes of the file; whoever changes it, and however, the next read
+// sees the change.
+void SettingsFileTest::changesMadeElsewhereAreRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qmpz.ini");
+    const SettingsFile settings(path);
+    const SettingsFile otherProgram(path);
+    QVERIFY(otherProgram.write("设置", "帮助提醒", "打开"));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+    QVERIFY(otherProgram.write("设置", "帮助提醒", "关闭"));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("关闭"));
+
+    // Rewritten in place by an editor, the same file under the same name.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("[设置]\n帮助提醒=打开\n备份路径=/备份\n").toUtf8());
+    file.close();
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("打开"));
+    QCOMPARE(settings.read("设置", "备份路径"), QString("/备份"));
+
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString());
+    QVERIFY(otherProgram.write("设置", "帮助提醒", "关闭"));
+    QCOMPARE(settings.read("设置", "帮助提醒"), QString("关闭"));
 }
 
 void SettingsFileTest::olderChineseCodePageFileIsRead() {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOptionHeaderV2>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -23,6 +24,8 @@ private slots:
     void groupBoxFramesAreTheStylesOwn();
     void treeBranchesAreTheStylesOwn_data();
     void treeBranchesAreTheStylesOwn();
+    void headerSectionsAreTheStylesOwn_data();
+    void headerSectionsAreTheStylesOwn();
 };
 
 namespace {
@@ -191,6 +194,67 @@ void ProgramStyleTest::treeBranchesAreTheStylesOwn() {
     option.palette = QApplication::palette();
     const auto [own, base] = bothDrawings({30, 24}, 1, [&](const QStyle& style, QPainter& p) {
         style.drawPrimitive(QStyle::PE_IndicatorBranch, &option, &p);
+    });
+    QCOMPARE(own, base);
+}
+
+void ProgramStyleTest::headerSectionsAreTheStylesOwn_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("sortIndicator");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<qreal>("ratio");
+    const int normal = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Raised;
+    const int middle = QStyleOptionHeader::Middle;
+    const int none = QStyleOptionHeader::None;
+    const QString name = QStringLiteral("试剂名称");
+    QTest::newRow("plain") << name << normal << middle << none << false << 1.0;
+    QTest::newRow("plain again, from its picture")
+        << name << normal << middle << none << false << 1.0;
+    QTest::newRow("first") << name << normal << int(QStyleOptionHeader::Beginning) << none << false
+                           << 1.0;
+    QTest::newRow("last") << name << normal << int(QStyleOptionHeader::End) << none << false << 1.0;
+    QTest::newRow("pressed") << name << (normal | QStyle::State_Sunken) << middle << none << false
+                             << 1.0;
+    QTest::newRow("chosen, in bold")
+        << name << (normal | QStyle::State_On) << middle << none << false << 1.0;
+    QTest::newRow("sorted up") << name << normal << middle << int(QStyleOptionHeader::SortUp)
+                               << false << 1.0;
+    QTest::newRow("sorted down") << name << normal << middle << int(QStyleOptionHeader::SortDown)
+                                 << false << 1.0;
+    QTest::newRow("too long, elided") << QStringLiteral("总蛋白测定试剂盒（双缩脲法）每盒规格")
+                                      << normal << middle << none << false << 1.0;
+    QTest::newRow("right to left") << name << normal << middle << none << true << 1.0;
+    QTest::newRow("disabled") << name << int(QStyle::State_Active) << middle << none << false
+                              << 1.0;
+    QTest::newRow("twice the pixels") << name << normal << middle << none << false << 2.0;
+    QTest::newRow("twice the pixels, again") << name << normal << middle << none << false << 2.0;
+}
+
+// Drawn new and drawn again from the picture kept of it, a header section is what the style
+// draws; the rows before leave pictures of other looks behind.
+void ProgramStyleTest::headerSectionsAreTheStylesOwn() {
+    QFETCH(QString, text);
+    QFETCH(int, state);
+    QFETCH(int, position);
+    QFETCH(int, sortIndicator);
+    QFETCH(bool, rightToLeft);
+    QFETCH(qreal, ratio);
+    QStyleOptionHeaderV2 option;
+    option.rect = QRect(3, 2, 90, 24);
+    option.state = QStyle::State(state);
+    option.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    option.palette = QApplication::palette();
+    option.fontMetrics = QFontMetrics(QApplication::font());
+    option.text = text;
+    option.textAlignment = Qt::AlignCenter;
+    option.textElideMode = Qt::ElideRight;
+    option.orientation = Qt::Horizontal;
+    option.position = QStyleOptionHeader::SectionPosition(position);
+    option.sortIndicator = QStyleOptionHeader::SortIndicator(sortIndicator);
+    const auto [own, base] = bothDrawings({100, 30}, ratio, [&](const QStyle& style, QPainter& p) {
+        style.drawControl(QStyle::CE_Header, &option, &p);
     });
     QCOMPARE(own, base);
 }
