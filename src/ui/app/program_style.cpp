@@ -80,18 +80,22 @@ QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
         .add(int(bar.upsideDown))
         .add(int(bar.direction))
         .add(qint64(bar.palette.cacheKey()))
+        .add(int(bar.palette.currentColorGroup()))
         .add(ratioKey(ratio))
         .take();
 }
 
 // Everything of a header section's option and painter that its picture depends on; none when
 // it is not drawn the same way from a picture (an icon, a texture, another font than the one
-// its fontMetrics measure with).
+// its fontMetrics measure with) or would leave a picture at every paint (colours of a
+// section's own, which come in a new palette each time).
 std::optional<QString> headerKey(const QStyleOptionHeader& header, const QFont& font,
                                  const QString& fontKey, const QWidget* widget, qreal ratio) {
     const bool solid = header.palette.button().style() == Qt::SolidPattern &&
                        header.palette.window().style() == Qt::SolidPattern;
-    if (!header.icon.isNull() || !solid || font != (widget ? widget->font() : QApplication::font()))
+    const QPalette& own = widget ? widget->palette() : QApplication::palette();
+    if (!header.icon.isNull() || !solid || header.palette.cacheKey() != own.cacheKey() ||
+        font != (widget ? widget->font() : QApplication::font()))
         return std::nullopt;
     const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(&header);
     return PictureKey(QLatin1StringView("marlowen-header"))
@@ -107,6 +111,7 @@ std::optional<QString> headerKey(const QStyleOptionHeader& header, const QFont& 
         .add(v2 ? int(v2->textElideMode) : -1)
         .add(v2 ? int(v2->isSectionDragTarget) : -1)
         .add(qint64(header.palette.cacheKey()))
+        .add(int(header.palette.currentColorGroup()))
         .add(ratioKey(ratio))
         .add(fontKey)
         .add(header.text)
