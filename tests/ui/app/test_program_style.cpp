@@ -204,49 +204,66 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("sortIndicator");
     QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<int>("colourGroup");
     QTest::addColumn<qreal>("ratio");
     const int normal = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Raised;
     const int middle = QStyleOptionHeader::Middle;
     const int none = QStyleOptionHeader::None;
+    const int active = QPalette::Active;
     const QString name = QStringLiteral("试剂名称");
-    QTest::newRow("plain") << name << normal << middle << none << false << 1.0;
+    QTest::newRow("plain") << name << normal << middle << none << false << active << 1.0;
     QTest::newRow("plain again, from its picture")
-        << name << normal << middle << none << false << 1.0;
+        << name << normal << middle << none << false << active << 1.0;
+    QTest::newRow("window inactive")
+        << name << normal << middle << none << false << int(QPalette::Inactive) << 1.0;
     QTest::newRow("first") << name << normal << int(QStyleOptionHeader::Beginning) << none << false
-                           << 1.0;
-    QTest::newRow("last") << name << normal << int(QStyleOptionHeader::End) << none << false << 1.0;
+                           << active << 1.0;
+    QTest::newRow("last") << name << normal << int(QStyleOptionHeader::End) << none << false
+                          << active << 1.0;
     QTest::newRow("pressed") << name << (normal | QStyle::State_Sunken) << middle << none << false
-                             << 1.0;
+                             << active << 1.0;
     QTest::newRow("chosen, in bold")
-        << name << (normal | QStyle::State_On) << middle << none << false << 1.0;
+        << name << (normal | QStyle::State_On) << middle << none << false << active << 1.0;
     QTest::newRow("sorted up") << name << normal << middle << int(QStyleOptionHeader::SortUp)
-                               << false << 1.0;
+                               << false << active << 1.0;
     QTest::newRow("sorted down") << name << normal << middle << int(QStyleOptionHeader::SortDown)
-                                 << false << 1.0;
+                                 << false << active << 1.0;
     QTest::newRow("too long, elided") << QStringLiteral("总蛋白测定试剂盒（双缩脲法）每盒规格")
-                                      << normal << middle << none << false << 1.0;
-    QTest::newRow("right to left") << name << normal << middle << none << true << 1.0;
+                                      << normal << middle << none << false << active << 1.0;
+    QTest::newRow("right to left") << name << normal << middle << none << true << active << 1.0;
     QTest::newRow("disabled") << name << int(QStyle::State_Active) << middle << none << false
-                              << 1.0;
-    QTest::newRow("twice the pixels") << name << normal << middle << none << false << 2.0;
-    QTest::newRow("twice the pixels, again") << name << normal << middle << none << false << 2.0;
+                              << int(QPalette::Disabled) << 1.0;
+    QTest::newRow("twice the pixels") << name << normal << middle << none << false << active << 2.0;
+    QTest::newRow("twice the pixels, again")
+        << name << normal << middle << none << false << active << 2.0;
 }
 
 // Drawn new and drawn again from the picture kept of it, a header section is what the style
-// draws; the rows before leave pictures of other looks behind.
+// draws; the rows before leave pictures of other looks behind. The header's palette has colours
+// of its own for an inactive window.
 void ProgramStyleTest::headerSectionsAreTheStylesOwn() {
     QFETCH(QString, text);
     QFETCH(int, state);
     QFETCH(int, position);
     QFETCH(int, sortIndicator);
     QFETCH(bool, rightToLeft);
+    QFETCH(int, colourGroup);
     QFETCH(qreal, ratio);
+    static QWidget* header = [] {
+        auto* widget = new QWidget;
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Inactive, QPalette::Button, Qt::darkCyan);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::yellow);
+        widget->setPalette(palette);
+        return widget;
+    }();
     QStyleOptionHeaderV2 option;
     option.rect = QRect(3, 2, 90, 24);
     option.state = QStyle::State(state);
     option.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-    option.palette = QApplication::palette();
-    option.fontMetrics = QFontMetrics(QApplication::font());
+    option.palette = header->palette();
+    option.palette.setCurrentColorGroup(QPalette::ColorGroup(colourGroup));
+    option.fontMetrics = header->fontMetrics();
     option.text = text;
     option.textAlignment = Qt::AlignCenter;
     option.textElideMode = Qt::ElideRight;
@@ -254,7 +271,7 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn() {
     option.position = QStyleOptionHeader::SectionPosition(position);
     option.sortIndicator = QStyleOptionHeader::SortIndicator(sortIndicator);
     const auto [own, base] = bothDrawings({100, 30}, ratio, [&](const QStyle& style, QPainter& p) {
-        style.drawControl(QStyle::CE_Header, &option, &p);
+        style.drawControl(QStyle::CE_Header, &option, &p, header);
     });
     QCOMPARE(own, base);
 }
