@@ -41,7 +41,10 @@ QList<QRect> bands(const QRect& area, Qt::Orientation orientation, qreal ratio) 
 // QString::arg, the name of a header section cost as much as copying its picture.
 class PictureKey {
 public:
-    explicit PictureKey(QLatin1StringView kind) { key_ = kind; }
+    explicit PictureKey(QLatin1StringView kind) {
+        key_.reserve(kind.size() + 80);
+        key_ = kind;
+    }
     PictureKey& add(qint64 number) {
         for (int shift = 0; shift < 64; shift += 16)
             key_ += QChar(char16_t(quint64(number) >> shift));
