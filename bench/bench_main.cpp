@@ -13,6 +13,7 @@
 #include "core/app/schema.h"
 #include "core/app/startup.h"
 #include "ui/app/grid_model.h"
+#include "ui/app/program_font.h"
 #include "ui/app/program_style.h"
 #include "ui/app/prompt.h"
 
@@ -21,8 +22,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,19 +102,6 @@ struct Row {
     QString note;
     QStringList sql;
 };
-
-// The same font the program picks, so text layout costs what it costs there.
-void chooseFont(QApplication& application) {
-    for (const QString& family :
-         {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")}) {
-        if (QFontDatabase::hasFamily(family)) {
-            QFont font(family);
-            font.setPointSize(10);
-            application.setFont(font);
-            return;
-        }
-    }
-}
 
 // Wall time of a process from its start until it exits at its first painted window.
 double processMs(const QString& program, const QStringList& arguments, QString* error) {
@@ -235,7 +221,7 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Marlowen"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
-    chooseFont(application);
+    ProgramFont::apply(application);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times Marlowen's views on a data directory."));

@@ -6,6 +6,7 @@
 #include "core/app/startup.h"
 #include "ui/app/login_window.h"
 #include "ui/app/main_window.h"
+#include "ui/app/program_font.h"
 #include "ui/app/program_style.h"
 #include "ui/app/widget_prompt.h"
 
@@ -30,17 +31,6 @@ void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Marlowen"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLOWEN_VERSION));
-}
-
-// A font with Chinese glyphs, so no text ever shows as boxes. The families are a list the
-// font system goes down when the first text is drawn: asking whether each one exists
-// beforehand would load the whole font database before anything is on screen.
-void chooseFont(QApplication& application) {
-    QFont font = application.font();
-    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Microsoft YaHei")});
-    font.setPointSize(10);
-    application.setFont(font);
 }
 
 // The system's font configuration, as FcInit loads it but for the files of fontconfig's
@@ -163,7 +153,7 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(new ProgramStyle);
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
-    chooseFont(application);
+    ProgramFont::apply(application);
     fontWarmUp->readFamily(application.font().families().value(0));
 
     const DataDirectory directory(start->dataDir.isEmpty() ? DataDirectory::defaultRoot()
