@@ -39,13 +39,13 @@ QString decode(const QByteArray& bytes) {
     return gbk.isValid() ? gbk.decode(bytes) : text;
 }
 
-// The lines of the file; nothing when it exists but cannot be read, so that a write never
-// replaces a file it could not read. Only "no such file" means an empty file: while another
-// program replaces the file it may look absent to an existence test, never to open().
-std::optional<QStringList> readLines(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? std::optional<QStringList>(QStringList()) : std::nullopt;
+// Opens the file for reading: -1 with errno set when it cannot be opened.
+int openForReading(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+// The lines of the file open as `fd`, which is closed; nothing when it cannot be read.
+std::optional<QStringList> readLines(int fd) {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -62,6 +62,16 @@ std::optional<QStringList> readLines(const QString& path) {
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// The lines of the file; nothing when it exists but cannot be read, so that a write never
+// replaces a file it could not read. Only "no such file" means an empty file: while another
+// program replaces the file it may look absent to an existence test, never to open().
+std::optional<QStringList> readLines(const QString& path) {
+    const int fd = openForReading(path);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<QStringList>(QStringList()) : std::nullopt;
+    return readLines(fd);
 }
 
 // The section name of a "[name]" line, or a null string for any other line.
@@ -126,7 +136,7 @@ private:
     bool held_ = false;
 };
 
-// Which file a path names and how it stands: a save puts a new file in place, and any other
+// Which file is open and how it stands: a save puts a new file in place, and any other
 // change moves its size or its times.
 struct FileStamp {
     dev_t device = 0;
@@ -144,9 +154,9 @@ struct FileStamp {
     }
 };
 
-std::optional<FileStamp> stampOf(const QString& path) {
+std::optional<FileStamp> stampOf(int fd) {
     struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::fstat(fd, &info) != 0)
         return std::nullopt;
     return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
@@ -163,13 +173,17 @@ SettingsFile::SettingsFile(QString path)
     : path_(std::move(path)), cache_(std::make_shared<ReadCache>()) {}
 
 QStringList SettingsFile::currentLines() const {
-    // Stamped before reading: a change made while the file is read gives it another stamp, so
-    // the next read reads it again.
-    const std::optional<FileStamp> stamp = stampOf(path_);
+    // Opened before it is stamped, so that a file shared over the network is asked anew (a
+    // name's attributes alone may come from the client's cache), and stamped before it is read:
+    // a change made while it is read gives it another stamp, and the next read reads it again.
+    const int fd = openForReading(path_);
+    const std::optional<FileStamp> stamp = fd >= 0 ? stampOf(fd) : std::nullopt;
     const QMutexLocker lock(&cache_->mutex);
-    if (stamp && cache_->stamp == stamp)
+    if (stamp && cache_->stamp == stamp) {
+        ::close(fd);
         return cache_->lines;
-    std::optional<QStringList> lines = readLines(path_);
+    }
+    const std::optional<QStringList> lines = fd >= 0 ? readLines(fd) : std::nullopt;
     cache_->stamp = lines ? stamp : std::nullopt;
     cache_->lines = lines.value_or(QStringList());
     return cache_->lines;
