@@ -88,18 +88,21 @@ QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
         .take();
 }
 
-// Everything of a header section's option and painter that its picture depends on; none when
-// it is not drawn the same way from a picture (an icon, a texture, another font than the one
-// its fontMetrics measure with) or would leave a picture at every paint (colours of a
-// section's own, which come in a new palette each time).
-std::optional<QString> headerKey(const QStyleOptionHeader& header, const QFont& font,
-                                 const QString& fontKey, const QWidget* widget, qreal ratio) {
+// Whether a header section is drawn the same way from a picture and worth one: not with an
+// icon, a texture, a font other than its header's (QHeaderView measures the option's texts with
+// the header's font), or colours of its own, which come in a new palette at each paint and
+// would leave a picture each time.
+bool keepsHeaderPicture(const QStyleOptionHeader& header, const QFont& font,
+                        const QWidget* widget) {
     const bool solid = header.palette.button().style() == Qt::SolidPattern &&
                        header.palette.window().style() == Qt::SolidPattern;
     const QPalette& own = widget ? widget->palette() : QApplication::palette();
-    if (!header.icon.isNull() || !solid || header.palette.cacheKey() != own.cacheKey() ||
-        font != (widget ? widget->font() : QApplication::font()))
-        return std::nullopt;
+    return header.icon.isNull() && solid && header.palette.cacheKey() == own.cacheKey() &&
+           font == (widget ? widget->font() : QApplication::font());
+}
+
+// Everything of a header section's option and painter that its picture depends on.
+QString headerKey(const QStyleOptionHeader& header, const QString& fontKey, qreal ratio, int dpi) {
     const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(&header);
     return PictureKey(QLatin1StringView("marlowen-header"))
         .add(header.rect.width())
@@ -116,6 +119,7 @@ std::optional<QString> headerKey(const QStyleOptionHeader& header, const QFont& 
         .add(qint64(header.palette.cacheKey()))
         .add(int(header.palette.currentColorGroup()))
         .add(ratioKey(ratio))
+        .add(dpi)
         .add(fontKey)
         .add(header.text)
         .take();
@@ -175,7 +179,9 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 const QString& ProgramStyle::fontKey(const QFont& font) const {
     if (font != lastFont_ || lastFontKey_.isEmpty()) {
         lastFont_ = font;
-        lastFontKey_ = font.key();
+        // The font's own key leaves out its further families and its hinting.
+        lastFontKey_ = font.key() + QLatin1Char('|') + font.families().join(QLatin1Char(',')) +
+                       QLatin1Char('|') + QString::number(int(font.hintingPreference()));
     }
     return lastFontKey_;
 }
@@ -183,30 +189,33 @@ const QString& ProgramStyle::fontKey(const QFont& font) const {
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
     const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-    const std::optional<QString> key =
-        element == CE_Header && header && !option->rect.isEmpty() &&
-                PaintTarget::onWholePixels(*painter) && painter->opacity() == 1.0 &&
-                painter->compositionMode() == QPainter::CompositionMode_SourceOver
-            ? headerKey(*header, painter->font(), fontKey(painter->font()), widget,
-                        deviceRatio(*painter))
-            : std::nullopt;
-    if (!key) {
+    if (element != CE_Header || !header || option->rect.isEmpty() ||
+        !PaintTarget::onWholePixels(*painter) || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !keepsHeaderPicture(*header, painter->font(), widget)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
+    const qreal ratio = deviceRatio(*painter);
+    // The label is laid out at the resolution of the device drawn on, the picture's too.
+    const QPaintDevice& device = PaintTarget::device(*painter);
+    const int dpi = device.logicalDpiY();
+    const QString key = headerKey(*header, fontKey(painter->font()), ratio, dpi);
     const QRect area = option->rect;
     QPixmap picture;
-    if (!QPixmapCache::find(*key, &picture)) {
-        const qreal ratio = deviceRatio(*painter);
-        picture = QPixmap((QSizeF(area.size()) * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter picturePainter(&picture);
+    if (!QPixmapCache::find(key, &picture)) {
+        QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::transparent);
+        QPainter picturePainter(&image);
         picturePainter.setFont(painter->font());
         picturePainter.translate(-area.topLeft());
         QProxyStyle::drawControl(element, option, &picturePainter, widget);
         picturePainter.end();
-        QPixmapCache::insert(*key, picture);
+        picture = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, picture);
     }
     painter->drawPixmap(area.topLeft(), picture);
 }

@@ -34,12 +34,17 @@ namespace {
 // `size` at `ratio` device pixels a pixel. The style it stands on is a second one of its kind:
 // the program's own passes the parts it draws back to the program's style.
 std::pair<QImage, QImage> bothDrawings(const QSize& size, qreal ratio,
-                                       const std::function<void(const QStyle&, QPainter&)>& draw) {
+                                       const std::function<void(const QStyle&, QPainter&)>& draw,
+                                       int dpi = 0) {
     static ProgramStyle* style = new ProgramStyle;
     static QStyle* plain = QStyleFactory::create(style->baseStyle()->name());
     const auto picture = [&](const QStyle& drawing) {
         QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
+        if (dpi > 0) {
+            image.setDotsPerMeterX(qRound(dpi / 0.0254));
+            image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        }
         image.fill(QColor(250, 240, 230));
         QPainter painter(&image);
         draw(drawing, painter);
@@ -206,36 +211,41 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn_data() {
     QTest::addColumn<bool>("rightToLeft");
     QTest::addColumn<int>("colourGroup");
     QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("dpi");
     const int normal = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Raised;
     const int middle = QStyleOptionHeader::Middle;
     const int none = QStyleOptionHeader::None;
     const int active = QPalette::Active;
     const QString name = QStringLiteral("试剂名称");
-    QTest::newRow("plain") << name << normal << middle << none << false << active << 1.0;
+    QTest::newRow("plain") << name << normal << middle << none << false << active << 1.0 << 0;
     QTest::newRow("plain again, from its picture")
-        << name << normal << middle << none << false << active << 1.0;
+        << name << normal << middle << none << false << active << 1.0 << 0;
     QTest::newRow("window inactive")
-        << name << normal << middle << none << false << int(QPalette::Inactive) << 1.0;
+        << name << normal << middle << none << false << int(QPalette::Inactive) << 1.0 << 0;
     QTest::newRow("first") << name << normal << int(QStyleOptionHeader::Beginning) << none << false
-                           << active << 1.0;
+                           << active << 1.0 << 0;
     QTest::newRow("last") << name << normal << int(QStyleOptionHeader::End) << none << false
-                          << active << 1.0;
+                          << active << 1.0 << 0;
     QTest::newRow("pressed") << name << (normal | QStyle::State_Sunken) << middle << none << false
-                             << active << 1.0;
+                             << active << 1.0 << 0;
     QTest::newRow("chosen, in bold")
-        << name << (normal | QStyle::State_On) << middle << none << false << active << 1.0;
+        << name << (normal | QStyle::State_On) << middle << none << false << active << 1.0 << 0;
     QTest::newRow("sorted up") << name << normal << middle << int(QStyleOptionHeader::SortUp)
-                               << false << active << 1.0;
+                               << false << active << 1.0 << 0;
     QTest::newRow("sorted down") << name << normal << middle << int(QStyleOptionHeader::SortDown)
-                                 << false << active << 1.0;
+                                 << false << active << 1.0 << 0;
     QTest::newRow("too long, elided") << QStringLiteral("总蛋白测定试剂盒（双缩脲法）每盒规格")
-                                      << normal << middle << none << false << active << 1.0;
-    QTest::newRow("right to left") << name << normal << middle << none << true << active << 1.0;
+                                      << normal << middle << none << false << active << 1.0 << 0;
+    QTest::newRow("right to left")
+        << name << normal << middle << none << true << active << 1.0 << 0;
     QTest::newRow("disabled") << name << int(QStyle::State_Active) << middle << none << false
-                              << int(QPalette::Disabled) << 1.0;
-    QTest::newRow("twice the pixels") << name << normal << middle << none << false << active << 2.0;
+                              << int(QPalette::Disabled) << 1.0 << 0;
+    QTest::newRow("twice the pixels")
+        << name << normal << middle << none << false << active << 2.0 << 0;
+    QTest::newRow("on a screen of 144 dots an inch")
+        << name << normal << middle << none << false << active << 1.0 << 144;
     QTest::newRow("twice the pixels, again")
-        << name << normal << middle << none << false << active << 2.0;
+        << name << normal << middle << none << false << active << 2.0 << 0;
 }
 
 // Drawn new and drawn again from the picture kept of it, a header section is what the style
@@ -249,6 +259,7 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn() {
     QFETCH(bool, rightToLeft);
     QFETCH(int, colourGroup);
     QFETCH(qreal, ratio);
+    QFETCH(int, dpi);
     static QWidget* header = [] {
         auto* widget = new QWidget;
         QPalette palette = QApplication::palette();
@@ -270,9 +281,12 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn() {
     option.orientation = Qt::Horizontal;
     option.position = QStyleOptionHeader::SectionPosition(position);
     option.sortIndicator = QStyleOptionHeader::SortIndicator(sortIndicator);
-    const auto [own, base] = bothDrawings({100, 30}, ratio, [&](const QStyle& style, QPainter& p) {
-        style.drawControl(QStyle::CE_Header, &option, &p, header);
-    });
+    const auto [own, base] = bothDrawings(
+        {100, 30}, ratio,
+        [&](const QStyle& style, QPainter& p) {
+            style.drawControl(QStyle::CE_Header, &option, &p, header);
+        },
+        dpi);
     QCOMPARE(own, base);
 }
 
