@@ -33,13 +33,14 @@ namespace {
 // What `draw` paints with the program's style and with the style it stands on, on an image of
 // `size` at `ratio` device pixels a pixel. The style it stands on is a second one of its kind:
 // the program's own passes the parts it draws back to the program's style.
-std::pair<QImage, QImage> bothDrawings(const QSize& size, qreal ratio,
-                                       const std::function<void(const QStyle&, QPainter&)>& draw,
-                                       int dpi = 0) {
+std::pair<QImage, QImage>
+bothDrawings(const QSize& size, qreal ratio,
+             const std::function<void(const QStyle&, QPainter&)>& draw, int dpi = 0,
+             QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
     static ProgramStyle* style = new ProgramStyle;
     static QStyle* plain = QStyleFactory::create(style->baseStyle()->name());
     const auto picture = [&](const QStyle& drawing) {
-        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        QImage image((QSizeF(size) * ratio).toSize(), format);
         image.setDevicePixelRatio(ratio);
         if (dpi > 0) {
             image.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -212,40 +213,45 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn_data() {
     QTest::addColumn<int>("colourGroup");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("opaqueTarget");
     const int normal = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Raised;
     const int middle = QStyleOptionHeader::Middle;
     const int none = QStyleOptionHeader::None;
     const int active = QPalette::Active;
     const QString name = QStringLiteral("试剂名称");
-    QTest::newRow("plain") << name << normal << middle << none << false << active << 1.0 << 0;
+    QTest::newRow("plain") << name << normal << middle << none << false << active << 1.0 << 0
+                           << false;
     QTest::newRow("plain again, from its picture")
-        << name << normal << middle << none << false << active << 1.0 << 0;
-    QTest::newRow("window inactive")
-        << name << normal << middle << none << false << int(QPalette::Inactive) << 1.0 << 0;
+        << name << normal << middle << none << false << active << 1.0 << 0 << false;
+    QTest::newRow("window inactive") << name << normal << middle << none << false
+                                     << int(QPalette::Inactive) << 1.0 << 0 << false;
     QTest::newRow("first") << name << normal << int(QStyleOptionHeader::Beginning) << none << false
-                           << active << 1.0 << 0;
+                           << active << 1.0 << 0 << false;
     QTest::newRow("last") << name << normal << int(QStyleOptionHeader::End) << none << false
-                          << active << 1.0 << 0;
+                          << active << 1.0 << 0 << false;
     QTest::newRow("pressed") << name << (normal | QStyle::State_Sunken) << middle << none << false
-                             << active << 1.0 << 0;
-    QTest::newRow("chosen, in bold")
-        << name << (normal | QStyle::State_On) << middle << none << false << active << 1.0 << 0;
+                             << active << 1.0 << 0 << false;
+    QTest::newRow("chosen, in bold") << name << (normal | QStyle::State_On) << middle << none
+                                     << false << active << 1.0 << 0 << false;
     QTest::newRow("sorted up") << name << normal << middle << int(QStyleOptionHeader::SortUp)
-                               << false << active << 1.0 << 0;
+                               << false << active << 1.0 << 0 << false;
     QTest::newRow("sorted down") << name << normal << middle << int(QStyleOptionHeader::SortDown)
-                                 << false << active << 1.0 << 0;
-    QTest::newRow("too long, elided") << QStringLiteral("总蛋白测定试剂盒（双缩脲法）每盒规格")
-                                      << normal << middle << none << false << active << 1.0 << 0;
+                                 << false << active << 1.0 << 0 << false;
+    QTest::newRow("too long, elided")
+        << QStringLiteral("总蛋白测定试剂盒（双缩脲法）每盒规格") << normal << middle << none
+        << false << active << 1.0 << 0 << false;
     QTest::newRow("right to left")
-        << name << normal << middle << none << true << active << 1.0 << 0;
+        << name << normal << middle << none << true << active << 1.0 << 0 << false;
     QTest::newRow("disabled") << name << int(QStyle::State_Active) << middle << none << false
-                              << int(QPalette::Disabled) << 1.0 << 0;
+                              << int(QPalette::Disabled) << 1.0 << 0 << false;
     QTest::newRow("twice the pixels")
-        << name << normal << middle << none << false << active << 2.0 << 0;
+        << name << normal << middle << none << false << active << 2.0 << 0 << false;
     QTest::newRow("on a screen of 144 dots an inch")
-        << name << normal << middle << none << false << active << 1.0 << 144;
+        << name << normal << middle << none << false << active << 1.0 << 144 << false;
+    QTest::newRow("on a window's opaque pixels")
+        << name << normal << middle << none << false << active << 1.0 << 0 << true;
     QTest::newRow("twice the pixels, again")
-        << name << normal << middle << none << false << active << 2.0 << 0;
+        << name << normal << middle << none << false << active << 2.0 << 0 << false;
 }
 
 // Drawn new and drawn again from the picture kept of it, a header section is what the style
@@ -260,6 +266,7 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn() {
     QFETCH(int, colourGroup);
     QFETCH(qreal, ratio);
     QFETCH(int, dpi);
+    QFETCH(bool, opaqueTarget);
     static QWidget* header = [] {
         auto* widget = new QWidget;
         QPalette palette = QApplication::palette();
@@ -286,7 +293,7 @@ void ProgramStyleTest::headerSectionsAreTheStylesOwn() {
         [&](const QStyle& style, QPainter& p) {
             style.drawControl(QStyle::CE_Header, &option, &p, header);
         },
-        dpi);
+        dpi, opaqueTarget ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(own, base);
 }
 
