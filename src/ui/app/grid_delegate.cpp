@@ -79,8 +79,7 @@ std::optional<QRgb> plainGround(const QStyleOptionViewItem& option) {
 // The image a painter draws on, when it draws on one of the formats a window's pixels come in
 // here, on whole pixels, opaque and over what is there.
 const QImage* plainTarget(const QPainter& painter) {
-    if (!PaintTarget::onWholePixels(painter) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (!PaintTarget::copiesExactly(painter))
         return nullptr;
     const QPaintDevice& device = PaintTarget::device(painter);
     if (device.devType() != QInternal::Image)
@@ -165,14 +164,16 @@ const GridDelegate::ShapedLine& GridDelegate::shapedLine(const QString& text, co
     if (QGlyphRun glyphs = plainGlyphs(text, font);
         !glyphs.isEmpty() && glyphs.boundingRect().width() <= room) {
         const QRectF bounds = glyphs.boundingRect();
-        return *shapedLines_.insert(key, {{std::move(glyphs)}, {0, -bounds.top()}, bounds.size()});
+        return *shapedLines_.insert(key,
+                                    {{std::move(glyphs)}, {0, -bounds.top()}, bounds.size(), {}});
     }
     QTextLayout layout;
     qreal width = layOut(layout, text, font, direction);
     if (width > room && elideMode != Qt::ElideNone)
         width =
             layOut(layout, QFontMetrics(font).elidedText(text, elideMode, room), font, direction);
-    return *shapedLines_.insert(key, {layout.glyphRuns(), {}, {width, layout.lineAt(0).height()}});
+    return *shapedLines_.insert(key,
+                                {layout.glyphRuns(), {}, {width, layout.lineAt(0).height()}, {}});
 }
 
 const GridDelegate::Picture& GridDelegate::picture(const ShapedLine& line, QRgb ink, QRgb ground,

@@ -21,4 +21,9 @@ bool onWholePixels(const QPainter& painter) {
            ratio == qRound(ratio);
 }
 
+bool copiesExactly(const QPainter& painter) {
+    return onWholePixels(painter) && painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
 } // namespace PaintTarget

@@ -15,4 +15,8 @@ const QPaintDevice& device(const QPainter& painter);
 // moves by whole pixels and a whole pixel ratio.
 bool onWholePixels(const QPainter& painter);
 
+// Whether a picture copied by the painter gives the pixels of drawing it there: on whole pixels,
+// opaque and over what is there.
+bool copiesExactly(const QPainter& painter);
+
 } // namespace PaintTarget

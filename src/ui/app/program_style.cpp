@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -50,6 +51,10 @@ public:
             key_ += QChar(char16_t(quint64(number) >> shift));
         return *this;
     }
+    // The palette's colours as the drawing takes them: the palette, and its group in use.
+    PictureKey& add(const QPalette& palette) {
+        return add(qint64(palette.cacheKey())).add(int(palette.currentColorGroup()));
+    }
     PictureKey& add(QStringView text) {
         add(text.size());
         key_ += text;
@@ -82,8 +87,7 @@ QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
         .add(bar.singleStep)
         .add(int(bar.upsideDown))
         .add(int(bar.direction))
-        .add(qint64(bar.palette.cacheKey()))
-        .add(int(bar.palette.currentColorGroup()))
+        .add(bar.palette)
         .add(ratioKey(ratio))
         .take();
 }
@@ -116,13 +120,31 @@ QString headerKey(const QStyleOptionHeader& header, const QString& fontKey, qrea
         .add(uint(header.textAlignment))
         .add(v2 ? int(v2->textElideMode) : -1)
         .add(v2 ? int(v2->isSectionDragTarget) : -1)
-        .add(qint64(header.palette.cacheKey()))
-        .add(int(header.palette.currentColorGroup()))
+        .add(header.palette)
         .add(ratioKey(ratio))
         .add(dpi)
         .add(fontKey)
         .add(header.text)
         .take();
+}
+
+// A transparent picture of `area` at the pixel ratio and resolution of `device`, drawn by
+// `draw` in `font` with the painter's origin moved to the area's top left. At the device's
+// resolution, a text's point size gives the pixels it gives there.
+QPixmap drawnPicture(const QRect& area, const QPaintDevice& device, const QFont& font,
+                     const std::function<void(QPainter&)>& draw) {
+    const qreal ratio = device.devicePixelRatioF();
+    QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.translate(-area.topLeft());
+    draw(painter);
+    painter.end();
+    return QPixmap::fromImage(std::move(image));
 }
 
 // Marks a box that opens as a list.
@@ -190,34 +212,23 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption* optio
                                QPainter* painter, const QWidget* widget) const {
     const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
     if (element != CE_Header || !header || option->rect.isEmpty() ||
-        !PaintTarget::onWholePixels(*painter) || painter->opacity() != 1.0 ||
-        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !PaintTarget::copiesExactly(*painter) ||
         !keepsHeaderPicture(*header, painter->font(), widget)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    const qreal ratio = deviceRatio(*painter);
-    // The label is laid out at the resolution of the device drawn on, the picture's too.
     const QPaintDevice& device = PaintTarget::device(*painter);
-    const int dpi = device.logicalDpiY();
-    const QString key = headerKey(*header, fontKey(painter->font()), ratio, dpi);
-    const QRect area = option->rect;
+    // The label is laid out at the resolution of the device drawn on, the picture's too.
+    const QString key = headerKey(*header, fontKey(painter->font()), device.devicePixelRatioF(),
+                                  device.logicalDpiY());
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        image.fill(Qt::transparent);
-        QPainter picturePainter(&image);
-        picturePainter.setFont(painter->font());
-        picturePainter.translate(-area.topLeft());
-        QProxyStyle::drawControl(element, option, &picturePainter, widget);
-        picturePainter.end();
-        picture = QPixmap::fromImage(std::move(image));
+        picture = drawnPicture(option->rect, device, painter->font(), [&](QPainter& drawing) {
+            QProxyStyle::drawControl(element, option, &drawing, widget);
+        });
         QPixmapCache::insert(key, picture);
     }
-    painter->drawPixmap(area.topLeft(), picture);
+    painter->drawPixmap(option->rect.topLeft(), picture);
 }
 
 void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -226,7 +237,7 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     // A bar that fades in and out is drawn as it fades.
     if (control != CC_ScrollBar || !bar || option->rect.isEmpty() ||
         styleHint(SH_ScrollBar_Transient, option, widget) ||
-        !PaintTarget::onWholePixels(*painter)) {
+        !PaintTarget::copiesExactly(*painter)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
@@ -236,13 +247,9 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     const QString key = scrollBarKey(*bar, ratio);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap((QSizeF(area.size()) * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter picturePainter(&picture);
-        picturePainter.translate(-area.topLeft());
-        drawScrollBar(*bar, picturePainter, widget, parts);
-        picturePainter.end();
+        picture =
+            drawnPicture(area, PaintTarget::device(*painter), painter->font(),
+                         [&](QPainter& drawing) { drawScrollBar(*bar, drawing, widget, parts); });
         QPixmapCache::insert(key, picture);
     }
     // Copied a band at a time too: the copy of a tall picture is shared out as well.
