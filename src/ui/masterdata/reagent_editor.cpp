@@ -5,6 +5,7 @@
 #include "core/app/formats.h"
 #include "core/app/reagent_database.h"
 #include "core/masterdata/pinyin_code.h"
+#include "ui/app/box_colour.h"
 #include "ui/app/dialog_button.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/item_tree.h"
@@ -32,6 +33,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace ReagentCatalog;
 
@@ -111,12 +114,6 @@ QStringList rowTexts(int row, const Reagent& r) {
     return cells;
 }
 
-QString fieldStyle(QWidget* field, bool focused) {
-    return QStringLiteral("%1 { background-color: %2; }")
-        .arg(QString::fromLatin1(field->metaObject()->className()),
-             focused ? QStringLiteral("rgb(255, 168, 255)") : QStringLiteral("white"));
-}
-
 // Refills a pick list and keeps the entry chosen before, when it is still there.
 void refill(QComboBox* box, const QStringList& items) {
     const QString kept = box->currentIndex() >= 0 ? box->currentText() : QString();
@@ -136,12 +133,39 @@ QLineEdit* lineEdit(const QString& name, QWidget* parent) {
     return e;
 }
 
-QComboBox* comboBox(const QString& name, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setMinimumWidth(70);
-    return c;
-}
+// A drop-down list of the fields, whose open list passes the arrows sideways on: they leave
+// the field even then. Its list is watched from the first time it opens; asking for the list
+// sooner would make all four lists, with their views and frames, when the window opens.
+class FieldBox : public QComboBox {
+public:
+    using Sideways = std::function<void(QComboBox* box, int step)>;
+
+    FieldBox(const QString& name, Sideways sideways, QWidget* parent)
+        : QComboBox(parent), sideways_(std::move(sideways)) {
+        setObjectName(name);
+        setMinimumWidth(70);
+    }
+
+    void showPopup() override {
+        view()->installEventFilter(this);
+        QComboBox::showPopup();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == view()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Left || key == Qt::Key_Right) {
+                hidePopup();
+                sideways_(this, key == Qt::Key_Right ? 1 : -1);
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+
+private:
+    Sideways sideways_;
+};
 
 } // namespace
 
@@ -237,6 +261,10 @@ void ReagentEditor::buildControls() {
     name_ = lineEdit(QStringLiteral("编辑框_试剂名称"), editFrame);
     code_ = lineEdit(QStringLiteral("编辑框_拼音代码"), editFrame);
     specification_ = lineEdit(QStringLiteral("编辑框_试题规格"), editFrame);
+    const auto comboBox = [this](const QString& name, QWidget* parent) {
+        return new FieldBox(
+            name, [this](QComboBox* box, int step) { moveFocus(box, step); }, parent);
+    };
     unit_ = comboBox(QStringLiteral("组合框_试剂单位"), editFrame);
     openUnits_ =
         makeDialogButton(editFrame, QStringLiteral("超级按钮_打开试剂单位"), QStringLiteral("*"));
@@ -368,10 +396,8 @@ void ReagentEditor::buildControls() {
     fields_.insert(1, code_);
     for (QWidget* field : fields_) {
         field->installEventFilter(this);
-        field->setStyleSheet(fieldStyle(field, false));
+        BoxColour::paint(field, Qt::white);
     }
-    for (QComboBox* box : {unit_, group_, manufacturer_, state_})
-        box->view()->installEventFilter(this);
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (!current || !current->parent())
@@ -633,16 +659,16 @@ void ReagentEditor::clearFields() {
     selectText(state_, inUseText);
 }
 
-// Only the two fields whose colour changes get a new style sheet: restyling all twelve on
+// Only the two fields whose colour changes are painted again: restyling all twelve on
 // every row of the list the user walks through costs more than reading the row.
 void ReagentEditor::highlight(QWidget* field) {
     if (field == highlighted_)
         return;
     if (highlighted_)
-        highlighted_->setStyleSheet(fieldStyle(highlighted_, false));
+        BoxColour::paint(highlighted_, Qt::white);
     highlighted_ = field;
     if (field)
-        field->setStyleSheet(fieldStyle(field, true));
+        BoxColour::paint(field, BoxColour::focused());
 }
 
 void ReagentEditor::moveFocus(QWidget* from, int step) {
@@ -654,18 +680,6 @@ void ReagentEditor::moveFocus(QWidget* from, int step) {
 }
 
 bool ReagentEditor::eventFilter(QObject* watched, QEvent* event) {
-    // Keys inside an open drop-down list: the arrows sideways still leave the field.
-    for (QComboBox* box : {unit_, group_, manufacturer_, state_}) {
-        if (watched != box->view() || event->type() != QEvent::KeyPress)
-            continue;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Left && key != Qt::Key_Right)
-            return false;
-        box->hidePopup();
-        moveFocus(box, key == Qt::Key_Right ? 1 : -1);
-        return true;
-    }
-
     auto* field = qobject_cast<QWidget*>(watched);
     if (!field || !fields_.contains(field))
         return QDialog::eventFilter(watched, event);

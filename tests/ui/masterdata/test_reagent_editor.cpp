@@ -552,7 +552,7 @@ void TestReagentEditor::fieldNavigation() {
     auto* upper = child<QLineEdit>(u"编辑框_库存上限"_s);
     auto* state = child<QComboBox>(u"组合框_是否停用"_s);
     const auto pink = [](QWidget* w) {
-        return w->styleSheet().contains(u"rgb(255, 168, 255)"_s);
+        return w->styleSheet().contains(u"#ffa8ff"_s);
     };
 
     name->setFocus();
@@ -563,7 +563,7 @@ void TestReagentEditor::fieldNavigation() {
     QCOMPARE(QApplication::focusWidget(), spec);
     QVERIFY(pink(spec));
     QVERIFY(!pink(name));
-    QVERIFY(name->styleSheet().contains(u"white"_s));
+    QCOMPARE(name->palette().color(QPalette::Base), QColor(Qt::white));
     QTest::keyClick(spec, Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget(), unit);
     QTRY_VERIFY(unit->view()->isVisible()); // entering a list opens it
