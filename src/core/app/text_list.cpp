@@ -1,6 +1,7 @@
 #include "core/app/text_list.h"
 
 #include <algorithm>
+#include <limits>
 
 TextList::TextList(const QStringList& texts) {
     spans_.reserve(texts.size());
@@ -8,13 +9,20 @@ TextList::TextList(const QStringList& texts) {
         append(text);
 }
 
+TextList::Span TextList::spanAtEnd(QByteArrayView utf8) const {
+    const qsizetype end = bytes_.size() + utf8.size();
+    if (end > std::numeric_limits<quint32>::max())
+        qFatal("TextList: %lld bytes of text do not fit a list", static_cast<long long>(end));
+    return {static_cast<quint32>(bytes_.size()), static_cast<quint32>(utf8.size())};
+}
+
 void TextList::append(QByteArrayView utf8) {
-    spans_.append({bytes_.size(), utf8.size()});
+    spans_.append(spanAtEnd(utf8));
     bytes_.append(utf8);
 }
 
 void TextList::insert(qsizetype at, qsizetype count) {
-    spans_.insert(at, count, Span{bytes_.size(), 0});
+    spans_.insert(at, count, spanAtEnd({}));
 }
 
 void TextList::remove(qsizetype at, qsizetype count) {
@@ -22,7 +30,7 @@ void TextList::remove(qsizetype at, qsizetype count) {
 }
 
 void TextList::set(qsizetype at, QByteArrayView utf8) {
-    spans_[at] = {bytes_.size(), utf8.size()};
+    spans_[at] = spanAtEnd(utf8);
     bytes_.append(utf8);
 }
 

@@ -38,10 +38,14 @@ public:
     QStringList toStringList() const;
 
 private:
+    // Half the size of two qsizetype: a list of ten thousand rows holds a hundred thousand
+    // spans, and growing them took as long as copying the texts. A list's texts stay far
+    // below 4 GiB (append checks it).
     struct Span {
-        qsizetype start;
-        qsizetype size;
+        quint32 start;
+        quint32 size;
     };
+    Span spanAtEnd(QByteArrayView utf8) const;
 
     QByteArray bytes_;
     QList<Span> spans_;
