@@ -6,16 +6,15 @@
 #include <QComboBox>
 #include <QListView>
 #include <QScrollBar>
-#include <QTimer>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
 
-namespace {
-
 // The entries of a long drop-down. addItem, insertItem and clear work on it as on the box's
 // own model, an entry at a time; setEntries replaces them all at once.
-class EntryModel : public QAbstractListModel {
+class LongListBox::Entries : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
@@ -116,116 +115,111 @@ private:
     QList<QVariant> data_; // empty while no entry has data
 };
 
-// Keeps the list as wide as its widest entries, so long reagent names show whole. Measured
-// once after the entries change, and only the few that look widest: a Chinese character is
-// about as wide as two Latin ones.
-class ListWidth : public QObject {
-public:
-    ListWidth(QComboBox* box, const EntryModel* entries)
-        : QObject(box), box_(box), entries_(entries) {
-        const QAbstractItemModel* model = entries;
-        const auto changed = [this] {
-            schedule();
-        };
-        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(model, &QAbstractItemModel::modelReset, this, changed);
-        connect(model, &QAbstractItemModel::dataChanged, this, changed);
-        schedule();
-    }
+namespace {
 
-private:
-    static constexpr int measured = 16;
-
-    // A character's count, and once more for each wide one (U+2E80 on: CJK and full-width).
-    // Counted on the UTF-8 bytes, where U+2E80 is E2 BA 80.
-    static int weight(QByteArrayView utf8) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-        const qsizetype size = utf8.size();
-        int w = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const unsigned char b = bytes[i];
-            if (b < 0x80) {
+// A character's count, and once more for each wide one (U+2E80 on: CJK and full-width).
+// Counted on the UTF-8 bytes, where U+2E80 is E2 BA 80.
+int weight(QByteArrayView utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype size = utf8.size();
+    int w = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            ++w;
+        } else if (b >= 0xC0) {
+            ++w;
+            if (b >= 0xE3 || (b == 0xE2 && i + 1 < size && bytes[i + 1] >= 0xBA))
                 ++w;
-            } else if (b >= 0xC0) {
-                ++w;
-                if (b >= 0xE3 || (b == 0xE2 && i + 1 < size && bytes[i + 1] >= 0xBA))
-                    ++w;
-            }
         }
-        return w;
     }
+    return w;
+}
 
-    void schedule() {
-        if (scheduled_)
-            return;
-        scheduled_ = true;
-        QTimer::singleShot(0, this, [this] { fit(); });
-    }
-
-    void fit() {
-        scheduled_ = false;
-        // The heaviest entries, heaviest first, in one pass over the texts: the stock-out
-        // page's boxes hold tens of thousands of numbers, and a sorted copy of them cost more
-        // than filling the box.
-        const TextList& texts = entries_->texts();
-        std::array<std::pair<int, qsizetype>, measured> heaviest{};
-        qsizetype top = 0;
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            const int w = weight(texts.bytes(i));
-            if (top == measured && w <= heaviest[top - 1].first)
-                continue;
-            qsizetype at = top < measured ? top++ : measured - 1;
-            for (; at > 0 && heaviest[at - 1].first < w; --at)
-                heaviest[at] = heaviest[at - 1];
-            heaviest[at] = {w, i};
-        }
-        QAbstractItemView* list = box_->view();
-        const QFontMetrics metrics(list->font());
-        int widest = 0;
-        for (qsizetype i = 0; i < top; ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(texts.text(heaviest[i].second)));
-        // The entry's margins, the list's frame and its scroll bar. The box sizes the
-        // drop-down by the window that holds the list, not by the list.
-        const int room = 4 * metrics.averageCharWidth() + 2 * list->frameWidth() +
-                         list->verticalScrollBar()->sizeHint().width();
-        QWidget* dropDown = list->parentWidget() ? list->parentWidget() : list;
-        dropDown->setMinimumWidth(widest + room);
-    }
-
-    QComboBox* box_;
-    const EntryModel* entries_;
-    bool scheduled_ = false;
-};
+// The entries measured for the list's width: those that look widest, a Chinese character
+// being about as wide as two Latin ones.
+constexpr int measured = 16;
 
 // The width a box asks for, in letters: a document number's.
 constexpr int boxLetters = 12;
 
 } // namespace
 
-namespace LongListBox {
-
-void prepare(QComboBox* box) {
-    ProgramStyle::openAsList(box);
-    auto* entries = new EntryModel(box);
-    box->setModel(entries);
-    QAbstractItemView* list = box->view();
-    // The box makes its list with the scroll bar off.
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    if (auto* rows = qobject_cast<QListView*>(list))
-        rows->setUniformItemSizes(true);
-    // A box sized to its contents measures every entry when first shown: 0.15 s for the
-    // stock-out page's 20,000 receipt numbers. The layouts give these boxes their width.
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(boxLetters);
-    new ListWidth(box, entries);
+LongListBox::LongListBox(QWidget* parent) : QComboBox(parent), entries_(new Entries(this)) {
+    ProgramStyle::openAsList(this);
+    setModel(entries_);
+    setMinimumContentsLength(boxLetters);
+    const QAbstractItemModel* model = entries_;
+    const auto changed = [this] {
+        widthFitted_ = false;
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
 }
 
-void setEntries(QComboBox* box, TextList texts, QList<qint64> ids) {
-    auto* entries = dynamic_cast<EntryModel*>(box->model());
-    Q_ASSERT(entries); // prepared
-    entries->replace(std::move(texts), std::move(ids));
-    box->setCurrentIndex(-1);
+void LongListBox::setEntries(TextList texts, QList<qint64> ids) {
+    entries_->replace(std::move(texts), std::move(ids));
+    setCurrentIndex(-1);
 }
 
-} // namespace LongListBox
+void LongListBox::showPopup() {
+    QAbstractItemView* list = view();
+    if (!listPrepared_) {
+        listPrepared_ = true;
+        // The box makes its list with the scroll bar off.
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (auto* rows = qobject_cast<QListView*>(list))
+            rows->setUniformItemSizes(true);
+    }
+    if (!widthFitted_)
+        fitListWidth();
+    QComboBox::showPopup();
+}
+
+// What Qt gives a box that adjusts to its minimum contents length with room for an icon.
+QSize LongListBox::sizeHint() const {
+    const QFontMetrics& metrics = fontMetrics();
+    const QSize icon = iconSize();
+    QSize size(
+        minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+        std::max(std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2, icon.height() + 2));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
+}
+
+QSize LongListBox::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void LongListBox::fitListWidth() {
+    widthFitted_ = true;
+    // The heaviest entries, heaviest first, in one pass over the texts: the stock-out page's
+    // boxes hold tens of thousands of numbers, and a sorted copy of them cost more than
+    // filling the box.
+    const TextList& texts = entries_->texts();
+    std::array<std::pair<int, qsizetype>, measured> heaviest{};
+    qsizetype top = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int w = weight(texts.bytes(i));
+        if (top == measured && w <= heaviest[top - 1].first)
+            continue;
+        qsizetype at = top < measured ? top++ : measured - 1;
+        for (; at > 0 && heaviest[at - 1].first < w; --at)
+            heaviest[at] = heaviest[at - 1];
+        heaviest[at] = {w, i};
+    }
+    QAbstractItemView* list = view();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (qsizetype i = 0; i < top; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(texts.text(heaviest[i].second)));
+    // The entry's margins, the list's frame and its scroll bar. The box sizes the drop-down
+    // by the window that holds the list, not by the list.
+    const int room = 4 * metrics.averageCharWidth() + 2 * list->frameWidth() +
+                     list->verticalScrollBar()->sizeHint().width();
+    QWidget* dropDown = list->parentWidget() ? list->parentWidget() : list;
+    dropDown->setMinimumWidth(widest + room);
+}

@@ -70,16 +70,14 @@ const QList<std::pair<QString, QString>> tips = {
      QStringLiteral("软件将入库发票号码查询数据，并将数据显示到右侧表格中。")},
 };
 
-QComboBox* comboBox(const QString& name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
+LongListBox* comboBox(const QString& name, QWidget* parent) {
+    auto* box = new LongListBox(parent);
     box->setObjectName(name);
-    box->setMinimumContentsLength(8);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
 
 // Refills a filter list behind its empty first entry, keeping the entry chosen before.
-void fillChoices(QComboBox* box, const QList<Choice>& choices) {
+void fillChoices(LongListBox* box, const QList<Choice>& choices) {
     const QVariant kept = box->currentIndex() > 0 ? box->currentData() : QVariant();
     const QSignalBlocker blocker(box);
     TextList texts;
@@ -90,7 +88,7 @@ void fillChoices(QComboBox* box, const QList<Choice>& choices) {
         texts.append(c.text);
         ids.append(c.id);
     }
-    LongListBox::setEntries(box, std::move(texts), std::move(ids));
+    box->setEntries(std::move(texts), std::move(ids));
     box->setCurrentIndex(kept.isValid() ? std::max(0, box->findData(kept)) : 0);
 }
 
@@ -154,14 +152,13 @@ void MovementQueryPanel::build() {
     manufacturer_ = comboBox(QStringLiteral("组合框_试剂生产厂家"), conditions);
     reagent_ = comboBox(QStringLiteral("组合框_试剂名称"), conditions);
     group_ = comboBox(QStringLiteral("组合框_试剂组别"), conditions);
+    // Thousands of reagents of ten years and hundreds of partners; the four open alike.
     const QList<std::pair<const char*, QComboBox*>> filters = {{"供 应 商", supplier_},
                                                                {"生产厂家", manufacturer_},
                                                                {"试剂名称", reagent_},
                                                                {"试剂组别", group_}};
     int row = 3;
     for (const auto& [caption, box] : filters) {
-        // Thousands of reagents of ten years and hundreds of partners; the four open alike.
-        LongListBox::prepare(box);
         grid->addWidget(new QLabel(QString::fromUtf8(caption), conditions), row, 0);
         grid->addWidget(box, row++, 1);
     }
@@ -203,8 +200,6 @@ void MovementQueryPanel::build() {
     invoiceLabel_->setObjectName(QStringLiteral("标签_按发票号查询"));
     invoices_ = comboBox(QStringLiteral("组合框_按发票号查询"), numberBox);
     // Every number of the history unless the settings set a count.
-    LongListBox::prepare(numbers_);
-    LongListBox::prepare(invoices_);
     numberGrid->addWidget(numberLabel_, 0, 0);
     numberGrid->addWidget(numbers_, 0, 1);
     numberGrid->addWidget(invoiceLabel_, 1, 0);
@@ -294,10 +289,8 @@ void MovementQueryPanel::prepareVariant() {
     numberLabel_->setText(DocumentNumbers::kindWord(kind) + QStringLiteral("号查询："));
     {
         const QSignalBlocker blocker(numbers_);
-        LongListBox::setEntries(
-            numbers_,
-            DocumentNumbers::recorded(
-                db_, kind, MovementQuery::listLimit(app_.settings.read(numberSection, countKey))));
+        numbers_->setEntries(DocumentNumbers::recorded(
+            db_, kind, MovementQuery::listLimit(app_.settings.read(numberSection, countKey))));
     }
     const bool shown = kind != MovementKind::StockOut;
     invoiceLabel_->setVisible(shown);
@@ -305,15 +298,13 @@ void MovementQueryPanel::prepareVariant() {
     const QSignalBlocker blocker(invoices_);
     if (kind == MovementKind::StockIn) {
         invoiceLabel_->setText(QStringLiteral("发票号查询："));
-        LongListBox::setEntries(
-            invoices_, MovementQuery::invoices(db_, MovementQuery::listLimit(app_.settings.read(
-                                                        invoiceSection, countKey))));
+        invoices_->setEntries(MovementQuery::invoices(
+            db_, MovementQuery::listLimit(app_.settings.read(invoiceSection, countKey))));
     } else if (kind == MovementKind::Scrap) {
         invoiceLabel_->setText(QStringLiteral("按报损原因"));
-        LongListBox::setEntries(invoices_,
-                                TextList(QStringList{QString()} + MovementQuery::reasons(db_)));
+        invoices_->setEntries(TextList(QStringList{QString()} + MovementQuery::reasons(db_)));
     } else {
-        LongListBox::setEntries(invoices_, {});
+        invoices_->setEntries({});
     }
 }
 

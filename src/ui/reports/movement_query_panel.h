@@ -9,10 +9,10 @@
 
 struct AppContext;
 class GridList;
+class LongListBox;
 class Prompt;
 class ReagentDatabase;
 class QCheckBox;
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -76,17 +76,17 @@ private:
     QList<std::pair<QRadioButton*, Periods::Kind>> periods_;
     QDateEdit* start_;
     QDateEdit* end_;
-    QComboBox* supplier_;
-    QComboBox* manufacturer_;
-    QComboBox* reagent_;
-    QComboBox* group_;
+    LongListBox* supplier_;
+    LongListBox* manufacturer_;
+    LongListBox* reagent_;
+    LongListBox* group_;
     QLineEdit* pinyin_;
     QCheckBox* withRetired_;
     QPushButton* run_;
     QLabel* numberLabel_;
-    QComboBox* numbers_;
+    LongListBox* numbers_;
     QLabel* invoiceLabel_;
-    QComboBox* invoices_;
+    LongListBox* invoices_;
     QLabel* summary_;
     GridList* list_;
 };

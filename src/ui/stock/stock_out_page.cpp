@@ -59,9 +59,8 @@ StockOutPage::StockOutPage(AppContext& app, Prompt& prompt, ReagentDatabase& db,
     build(c);
 
     mode_ = ui_->组合框_出库模式;
-    receipts_ = ui_->组合框_批量出库;
     // Every receipt number of the history.
-    LongListBox::prepare(receipts_);
+    receipts_ = ui_->组合框_批量出库;
     caption_ = ui_->标签15;
     commit_ = ui_->超级按钮_常规出库;
     batch_ = ui_->超级按钮_批量出库;
@@ -116,7 +115,7 @@ void StockOutPage::modeChosen(int mode) {
 void StockOutPage::fillReceipts() {
     const QString kept = receipts_->currentIndex() >= 0 ? receipts_->currentText() : QString();
     const QSignalBlocker blocker(receipts_);
-    LongListBox::setEntries(receipts_, DocumentNumbers::recorded(db_, MovementKind::StockIn));
+    receipts_->setEntries(DocumentNumbers::recorded(db_, MovementKind::StockIn));
     receipts_->setCurrentIndex(kept.isEmpty() ? -1 : receipts_->findText(kept));
 }
 

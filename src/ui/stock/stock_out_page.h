@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class LongListBox;
 class QLabel;
 
 namespace Ui {
@@ -35,7 +36,7 @@ private:
 
     std::unique_ptr<Ui::StockOutPageForm> ui_;
     QComboBox* mode_;
-    QComboBox* receipts_;
+    LongListBox* receipts_;
     QLabel* caption_;
     QPushButton* commit_;
     QPushButton* batch_;

@@ -19,6 +19,7 @@ private slots:
     void aClickedEntryBecomesTheChoice();
     void listIsAsWideAsItsWidestEntry();
     void entriesAddedOneByOneKeepTheirData();
+    void asksForTheSizeOfADocumentNumber();
 };
 
 namespace {
@@ -41,19 +42,15 @@ QStringList documentNumbers(int count) {
     return numbers;
 }
 
-// A window with a prepared box of 20,000 document numbers, none chosen.
+// A window with a box of 20,000 document numbers, none chosen.
 struct NumberBox {
     QWidget window;
-    QComboBox* box = new QComboBox(&window);
+    LongListBox* box = new LongListBox(&window);
     CountingDelegate* delegate = new CountingDelegate(box);
 
     NumberBox() {
-        // A box as its window sets it up, before it is prepared.
-        box->setMinimumContentsLength(8);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        LongListBox::prepare(box);
         box->view()->setItemDelegate(delegate);
-        LongListBox::setEntries(box, TextList(documentNumbers(20000)));
+        box->setEntries(TextList(documentNumbers(20000)));
         (new QVBoxLayout(&window))->addWidget(box);
         window.resize(300, 80);
         window.show();
@@ -63,7 +60,7 @@ struct NumberBox {
 
 } // namespace
 
-// The program's style opens the prepared boxes as lists.
+// The program's style opens these boxes as lists.
 void LongListBoxTest::initTestCase() {
     QApplication::setStyle(new ProgramStyle);
 }
@@ -100,10 +97,9 @@ void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
     const QString longName = QStringLiteral("25-羟基维生素D测定试剂盒(磁微粒化学发光法)");
     QStringList entries = documentNumbers(5000);
     entries.insert(2500, longName);
-    LongListBox::setEntries(f.box, TextList(entries));
+    f.box->setEntries(TextList(entries));
     QAbstractItemView* list = f.box->view();
     const int needed = list->fontMetrics().horizontalAdvance(longName);
-    QTRY_VERIFY(list->window()->minimumWidth() > needed);
     f.box->showPopup();
     QTRY_VERIFY(list->isVisible());
     QVERIFY2(list->viewport()->width() > needed,
@@ -111,20 +107,17 @@ void LongListBoxTest::listIsAsWideAsItsWidestEntry() {
     f.box->hidePopup();
 
     // Short entries again: the list is as wide as the box.
-    LongListBox::setEntries(f.box, TextList(documentNumbers(10)));
-    QTRY_VERIFY(list->window()->minimumWidth() < f.box->width());
+    f.box->setEntries(TextList(documentNumbers(10)));
     f.box->showPopup();
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->window()->width(), f.box->width());
 }
 
-// What a window does with any drop-down works on a prepared one too: entries added, given data
-// and cleared one at a time, beside the whole list replaced.
+// What a window does with any drop-down works on this one too: entries added, given data and
+// cleared one at a time, beside the whole list replaced.
 void LongListBoxTest::entriesAddedOneByOneKeepTheirData() {
-    QComboBox box;
-    LongListBox::prepare(&box);
-    LongListBox::setEntries(&box, TextList({QString(), QStringLiteral("甲"), QStringLiteral("乙")}),
-                            {0, 11, 12});
+    LongListBox box;
+    box.setEntries(TextList({QString(), QStringLiteral("甲"), QStringLiteral("乙")}), {0, 11, 12});
     QCOMPARE(box.findData(qint64(12)), 2);
     box.addItem(QStringLiteral("丙"), qint64(13));
     box.insertItem(0, QStringLiteral("首"));
@@ -144,9 +137,25 @@ void LongListBoxTest::entriesAddedOneByOneKeepTheirData() {
     QCOMPARE(box.count(), 0);
     box.addItem(QStringLiteral("丁"));
     QCOMPARE(box.currentText(), QStringLiteral("丁"));
-    LongListBox::setEntries(&box, TextList(QStringList{QStringLiteral("戊")}));
+    box.setEntries(TextList(QStringList{QStringLiteral("戊")}));
     QCOMPARE(box.currentIndex(), -1);
     QVERIFY(!box.itemData(0).isValid());
+}
+
+// The size Qt gives a box sized by twelve letters, whatever its entries and font.
+void LongListBoxTest::asksForTheSizeOfADocumentNumber() {
+    for (const int points : {9, 14}) {
+        LongListBox box;
+        QComboBox byLetters;
+        for (QComboBox* b : {static_cast<QComboBox*>(&box), &byLetters}) {
+            b->setFont(QFont(b->font().family(), points));
+            b->setMinimumContentsLength(12);
+            b->addItem(QStringLiteral("25-羟基维生素D测定试剂盒(磁微粒化学发光法)"));
+        }
+        byLetters.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QCOMPARE(box.sizeHint(), byLetters.sizeHint());
+        QCOMPARE(box.minimumSizeHint(), byLetters.minimumSizeHint());
+    }
 }
 
 QTEST_MAIN(LongListBoxTest)
