@@ -4,17 +4,48 @@
 
 namespace {
 
-class IconEntry : public QTreeWidgetItem {
+// An entry that keeps its text, its value and its icon itself. A plain QTreeWidgetItem keeps
+// them in lists of lists, five blocks an entry, and opening a category of reagent names makes
+// thousands of entries at a time. Everything else an item holds stays where Qt keeps it.
+class Entry : public QTreeWidgetItem {
 public:
-    IconEntry(const QString& text, const QIcon& icon) : QTreeWidgetItem({text}), icon_(icon) {}
+    Entry(const QString& text, int role, const QVariant& value, const QIcon& icon)
+        : text_(text), role_(role), value_(value), icon_(icon) {}
 
     QVariant data(int column, int role) const override {
-        if (column == 0 && role == Qt::DecorationRole)
-            return icon_;
+        if (column == 0) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return text_;
+            if (role == role_)
+                return value_;
+            if (role == Qt::DecorationRole && !icon_.isNull())
+                return icon_;
+        }
         return QTreeWidgetItem::data(column, role);
     }
 
+    void setData(int column, int role, const QVariant& value) override {
+        if (column != 0 || (role != Qt::DisplayRole && role != Qt::EditRole && role != role_)) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        if (role == role_) {
+            if (value_ == value)
+                return;
+            value_ = value;
+        } else {
+            const QString text = value.toString();
+            if (text_ == text)
+                return;
+            text_ = text;
+        }
+        emitDataChanged();
+    }
+
 private:
+    QString text_;
+    int role_;
+    QVariant value_;
     QIcon icon_;
 };
 
@@ -28,14 +59,10 @@ ItemTree::ItemTree(const QString& objectName, QWidget* parent) : QTreeWidget(par
 }
 
 QTreeWidgetItem* ItemTree::entry(const QString& text, int role, const QVariant& value) {
-    auto* item = new QTreeWidgetItem({text});
-    item->setData(0, role, value);
-    return item;
+    return new Entry(text, role, value, QIcon());
 }
 
 QTreeWidgetItem* ItemTree::entry(const QString& text, int role, const QVariant& value,
                                  const QIcon& icon) {
-    auto* item = new IconEntry(text, icon);
-    item->setData(0, role, value);
-    return item;
+    return new Entry(text, role, value, icon);
 }
