@@ -404,9 +404,11 @@ std::optional<QString> requiredWording(View view) {
 QList<Choice> children(ReagentDatabase& db, View category) {
     switch (category) {
     case View::ByReagent:
+        // The reagents of the lots' index, then sorted: probing the lots for every reagent in
+        // pinyin order took three times as long.
         return choices(RowReader(db, QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, '')"
-                                                    " FROM 试剂信息表 r WHERE EXISTS (SELECT 1"
-                                                    " FROM 库存表 k WHERE k.试剂ID = r.试剂ID)") +
+                                                    " FROM 试剂信息表 r WHERE r.试剂ID IN"
+                                                    " (SELECT 试剂ID FROM 库存表)") +
                                          reagentOrder));
     case View::ByGroup: {
         QList<Choice> result;
