@@ -100,8 +100,6 @@ const char* const indexStatements[] = {
     "CREATE INDEX IF NOT EXISTS 试剂变动_操作者 ON 试剂变动 (操作者ID)",
     "CREATE INDEX IF NOT EXISTS 库存表_有效期 ON 库存表 (有效期)",
     "CREATE INDEX IF NOT EXISTS 库存表_试剂 ON 库存表 (试剂ID)",
-    // The stock query's places: listed by grouping the lots, and chosen by the same text.
-    "CREATE INDEX IF NOT EXISTS 库存表_存放地点 ON 库存表 ((COALESCE(存放地点, '')))",
     "CREATE INDEX IF NOT EXISTS 试剂信息表_拼音代码 ON 试剂信息表 (拼音代码)",
     "CREATE INDEX IF NOT EXISTS 试剂信息表_条形码 ON 试剂信息表 (条形码)",
     // A manufacturer's lots in the stock query: without it every reagent is read to find the
