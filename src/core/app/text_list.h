@@ -33,7 +33,8 @@ public:
         if (at < 0 || at >= size())
             return {};
         const Span& span = spans_[size_t(at)];
-        return QByteArrayView(bytes_.data() + span.start, span.size);
+        // An empty text of a list without bytes still reads as an empty, not a null, string.
+        return QByteArrayView(bytes_.empty() ? "" : bytes_.data() + span.start, span.size);
     }
     QString text(qsizetype at) const { return QString::fromUtf8(bytes(at)); }
     // The place of the first text equal to `utf8` from `from` on, or -1.
