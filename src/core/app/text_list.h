@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 // Texts in order, kept one after another as UTF-8 in one buffer: a drop-down of every
 // document number of ten years holds tens of thousands of them, and a string each made and
 // freed them one allocation at a time, slower than reading them from the database. A text is
@@ -27,14 +25,12 @@ public:
     void set(qsizetype at, QByteArrayView utf8);
     void truncate(qsizetype size);
 
-    qsizetype size() const { return qsizetype(spans_.size()); }
-    bool isEmpty() const { return spans_.empty(); }
+    qsizetype size() const { return spans_.size(); }
+    bool isEmpty() const { return spans_.isEmpty(); }
     QByteArrayView bytes(qsizetype at) const {
-        if (at < 0 || at >= size())
+        if (at < 0 || at >= spans_.size())
             return {};
-        const Span& span = spans_[size_t(at)];
-        // An empty text of a list without bytes still reads as an empty, not a null, string.
-        return QByteArrayView(bytes_.empty() ? "" : bytes_.data() + span.start, span.size);
+        return QByteArrayView(bytes_.constData() + spans_[at].start, spans_[at].size);
     }
     QString text(qsizetype at) const { return QString::fromUtf8(bytes(at)); }
     // The place of the first text equal to `utf8` from `from` on, or -1.
@@ -51,9 +47,8 @@ private:
     };
     Span spanAtEnd(QByteArrayView utf8) const;
 
-    // Standard vectors: their appends are a few instructions inline, where QByteArray's and
-    // QList's take a hundred and fifty, for each of the fifty thousand texts of a list of
-    // reagents.
-    std::vector<char> bytes_;
-    std::vector<Span> spans_;
+    // Qt's shared containers: the pages copy their lists into the tables that show them, and a
+    // copy of a hundred thousand texts is then two counters raised.
+    QByteArray bytes_;
+    QList<Span> spans_;
 };

@@ -6,16 +6,18 @@ namespace {
 
 // An entry that keeps its text, its value and its icon itself. A plain QTreeWidgetItem keeps
 // them in lists of lists, five blocks an entry, and opening a category of reagent names makes
-// thousands of entries at a time. Everything else an item holds stays where Qt keeps it.
+// thousands of entries at a time. Everything else an item holds stays where Qt keeps it. What
+// reads those lists directly instead of data() does not see the three: columnCount(), clone(),
+// streaming and the model's itemData() (dragging); the trees use none of them.
 class Entry : public QTreeWidgetItem {
 public:
     Entry(const QString& text, int role, const QVariant& value, const QIcon& icon)
-        : text_(text), role_(role), value_(value), icon_(icon) {}
+        : display_(text), role_(role), value_(value), icon_(icon) {}
 
     QVariant data(int column, int role) const override {
         if (column == 0) {
             if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return text_;
+                return display_;
             if (role == role_)
                 return value_;
             if (role == Qt::DecorationRole && !icon_.isNull())
@@ -29,21 +31,15 @@ public:
             QTreeWidgetItem::setData(column, role, value);
             return;
         }
-        if (role == role_) {
-            if (value_ == value)
-                return;
-            value_ = value;
-        } else {
-            const QString text = value.toString();
-            if (text_ == text)
-                return;
-            text_ = text;
-        }
+        QVariant& kept = role == role_ ? value_ : display_;
+        if (kept == value)
+            return;
+        kept = value;
         emitDataChanged();
     }
 
 private:
-    QString text_;
+    QVariant display_;
     int role_;
     QVariant value_;
     QIcon icon_;

@@ -27,7 +27,7 @@ public:
     // As wide as a document number, whatever the entries: a box sized to its contents
     // measures every entry when first shown (0.15 s for 20,000 receipt numbers), and asking
     // Qt to size it by its letters instead makes the list at once. The layouts give these
-    // boxes their width.
+    // boxes their width. The box's size adjust policy and placeholder text do not change it.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

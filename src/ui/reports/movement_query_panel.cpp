@@ -199,7 +199,6 @@ void MovementQueryPanel::build() {
     invoiceLabel_ = new QLabel(QStringLiteral("发票号查询："), numberBox);
     invoiceLabel_->setObjectName(QStringLiteral("标签_按发票号查询"));
     invoices_ = comboBox(QStringLiteral("组合框_按发票号查询"), numberBox);
-    // Every number of the history unless the settings set a count.
     numberGrid->addWidget(numberLabel_, 0, 0);
     numberGrid->addWidget(numbers_, 0, 1);
     numberGrid->addWidget(invoiceLabel_, 1, 0);
@@ -288,6 +287,7 @@ void MovementQueryPanel::prepareVariant() {
     const MovementKind kind = kind_.value_or(MovementKind::StockIn);
     numberLabel_->setText(DocumentNumbers::kindWord(kind) + QStringLiteral("号查询："));
     {
+        // Every number of the history unless the settings set a count.
         const QSignalBlocker blocker(numbers_);
         numbers_->setEntries(DocumentNumbers::recorded(
             db_, kind, MovementQuery::listLimit(app_.settings.read(numberSection, countKey))));

@@ -57,6 +57,12 @@ void BoxColourTest::whiteLooksAsAWhiteStyleSheet_data() {
         box->setCurrentIndex(-1);
         return box;
     });
+    QTest::newRow("drop-down list opening below its box") << BoxMaker([] {
+        auto* box = new QComboBox;
+        ProgramStyle::openAsList(box);
+        box->addItem(QStringLiteral("[入]20260630-001"));
+        return box;
+    });
     QTest::newRow("editable drop-down list") << BoxMaker([] {
         auto* box = new QComboBox;
         box->setEditable(true);
@@ -82,6 +88,8 @@ void BoxColourTest::whiteLooksAsAWhiteStyleSheet() {
     BoxColour::paint(painted.get(), Qt::white);
     styled->setStyleSheet(QStringLiteral("%1 { background-color: white; }")
                               .arg(QString::fromLatin1(styled->metaObject()->className())));
+    QCOMPARE(painted->sizeHint(), styled->sizeHint());
+    QCOMPARE(painted->minimumSizeHint(), styled->minimumSizeHint());
     QCOMPARE(drawn(*painted), drawn(*styled));
 }
 
