@@ -259,6 +259,13 @@ List list(ReagentDatabase& db, Category category, const QDate& today, int remind
     return reagents(db, category);
 }
 
+Opening opening(ReagentDatabase& db, const QDate& today, int reminderDays) {
+    Opening result;
+    result.counts = counts(db, today, reminderDays);
+    result.first = list(db, categories().first(), today, reminderDays);
+    return result;
+}
+
 std::optional<bool> expiryWarningPending(ReagentDatabase& db, const QDate& today) {
     // Expired or near expiry within the fixed days: every date before today + days.
     QSqlQuery q = db.run(QStringLiteral("SELECT 1") + lotsFrom +

@@ -45,6 +45,13 @@ struct List {
 };
 List list(ReagentDatabase& db, Category category, const QDate& today, int reminderDays);
 
+// What the window shows as it opens: the counts, and the list of its first category.
+struct Opening {
+    Counts counts;
+    List first;
+};
+Opening opening(ReagentDatabase& db, const QDate& today, int reminderDays);
+
 // Days ahead the start-up check looks, whatever the reminder days are.
 constexpr int startupDays = 60;
 // True when a lot of an existing reagent is expired or expires within startupDays days;

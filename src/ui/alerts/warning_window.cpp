@@ -13,14 +13,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using Warnings::Category;
 
-WarningWindow::WarningWindow(AppContext& app, Prompt& prompt, QWidget* parent)
+WarningWindow::WarningWindow(AppContext& app, Prompt& prompt, QWidget* parent,
+                             std::optional<Warnings::Opening> opening)
     : QDialog(parent), app_(app), prompt_(prompt) {
     setObjectName(QStringLiteral("试剂警示信息窗口"));
     setWindowTitle(QStringLiteral("试剂警示信息窗口"));
     resize(900, 520);
-    db_ = app_.openDatabase(objectName());
 
     auto* title = new QLabel(QStringLiteral("试剂警示信息"), this);
     title->setObjectName(QStringLiteral("标签_主标题"));
@@ -47,7 +49,12 @@ WarningWindow::WarningWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     layout->addWidget(title);
     layout->addLayout(body, 1);
 
-    buildTree();
+    if (opening) {
+        firstList_ = std::move(opening->first);
+        buildTree(opening->counts);
+    } else {
+        buildTree(Warnings::counts(db(), app_.clock.today(), app_.control.reminderDays));
+    }
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { showCategory(item); });
     tree_->setCurrentItem(tree_->topLevelItem(0)->child(0));
@@ -59,18 +66,23 @@ void WarningWindow::openModal(AppContext& app, Prompt& prompt, QWidget* owner) {
     ::openModal(new WarningWindow(app, prompt, owner));
 }
 
-void WarningWindow::openAlongside(AppContext& app, Prompt& prompt, QWidget* owner) {
-    auto* window = new WarningWindow(app, prompt, owner);
+void WarningWindow::openAlongside(AppContext& app, Prompt& prompt, QWidget* owner,
+                                  Warnings::Opening opening) {
+    auto* window = new WarningWindow(app, prompt, owner, std::move(opening));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::NonModal);
     window->show();
 }
 
-void WarningWindow::buildTree() {
+ReagentDatabase& WarningWindow::db() {
+    if (!db_)
+        db_ = app_.openDatabase(objectName());
+    return *db_;
+}
+
+void WarningWindow::buildTree(const Warnings::Counts& counts) {
     tree_->clear();
     auto* root = new QTreeWidgetItem(tree_, {Warnings::rootText()});
-    const Warnings::Counts counts =
-        Warnings::counts(*db_, app_.clock.today(), app_.control.reminderDays);
     const QList<Category> categories = Warnings::categories();
     for (int i = 0; i < categories.size(); ++i) {
         const std::optional<int> count =
@@ -95,7 +107,9 @@ void WarningWindow::showCategory(QTreeWidgetItem* item) {
         grid_->setColumns(Warnings::headers(category), &app_.settings, Warnings::listKey(layout),
                           Warnings::defaultWidths(layout));
         const Warnings::List list =
-            Warnings::list(*db_, category, app_.clock.today(), app_.control.reminderDays);
+            firstList_ && category == Warnings::categories().first()
+                ? *std::exchange(firstList_, std::nullopt)
+                : Warnings::list(db(), category, app_.clock.today(), app_.control.reminderDays);
         const qsizetype rows = list.rows->rowCount();
         model.setTable(list.rows);
         model.setAllAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "core/admin/backup.h"
 #include "core/alerts/warnings.h"
+#include "core/alerts/warnings_ahead.h"
 #include "core/app/app_context.h"
 #include "core/app/formats.h"
 #include "core/app/help_tips.h"
@@ -68,6 +69,11 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     setObjectName(QStringLiteral("主窗口"));
     db_ = app_.openDatabase(objectName());
     setWindowTitle(QStringLiteral("Marlowen3.3"));
+    // When the check itself fails the window opens and shows why, rather than keep silent.
+    if (ControlRecord::startupWarning(*db_, app_.controlCipher()) &&
+        Warnings::expiryWarningPending(*db_, app_.clock.today()).value_or(true))
+        startupWarnings_ = std::make_unique<WarningsAhead>(app_.database, app_.clock.today(),
+                                                           app_.control.reminderDays);
 
     buildTitleBar();
 
@@ -128,11 +134,10 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::openStartupWarning() {
-    if (!ControlRecord::startupWarning(*db_, app_.controlCipher()))
+    if (!startupWarnings_)
         return;
-    // When the check itself fails the window opens and shows why, rather than keep silent.
-    if (Warnings::expiryWarningPending(*db_, app_.clock.today()).value_or(true))
-        WarningWindow::openAlongside(app_, prompt_, this);
+    const std::unique_ptr<WarningsAhead> warnings = std::move(startupWarnings_);
+    WarningWindow::openAlongside(app_, prompt_, this, warnings->take());
 }
 
 void MainWindow::buildTitleBar() {

@@ -13,6 +13,7 @@ struct AppContext;
 class ClickableLabel;
 class Prompt;
 class ReagentDatabase;
+class WarningsAhead;
 class WorkPage;
 class QAction;
 class QFrame;
@@ -85,6 +86,8 @@ private:
     AppContext& app_;
     Prompt& prompt_;
     std::unique_ptr<ReagentDatabase> db_;
+    // The warnings that open by themselves after login, read while the pages are built.
+    std::unique_ptr<WarningsAhead> startupWarnings_;
     int currentPage_ = NoPage;
     bool maximised_ = true;
     bool ending_ = false;

@@ -6,6 +6,8 @@
 #include "ui/app/grid_list.h"
 #include "ui/app/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -63,6 +65,8 @@ private slots:
     void menuOpensItModally();
     void startupOpening_data();
     void startupOpening();
+    void startupWindowReadAhead();
+    void startupFailureIsShown();
 };
 
 void WarningWindowTest::opensOnExpiredLots() {
@@ -197,6 +201,53 @@ void WarningWindowTest::startupOpening() {
         QVERIFY(window->isVisible());
         window->close();
     }
+}
+
+// After login the window opens on counts and lots read beside the main window's
+// construction; choosing another category then reads over the window's own connection.
+void WarningWindowTest::startupWindowReadAhead() {
+    TestData data;
+    data.app().control.reminderDays = 30;
+    fill(data);
+    ScriptedPrompt prompt;
+    MainWindow main(data.app(), prompt);
+    QCoreApplication::processEvents();
+    auto* window = main.findChild<WarningWindow*>();
+    QVERIFY(window);
+    auto* tree = child<QTreeWidget>(*window, "树型框_警示信息");
+    QCOMPARE(treeTexts(tree),
+             QStringList({"试剂警示信息", "失效试剂〖1〗种", "近效试剂〖2〗种", "超下限试剂〖1〗种",
+                          "超上限试剂〖1〗种", "零库存试剂〖1〗种"}));
+    GridModel& grid = child<GridList>(*window, "高级表格1")->grid();
+    QCOMPARE(grid.row(0), QStringList({"1", "葡萄糖", "100T", "L", "2015年6月29日", "甲厂", "2",
+                                       "3", "盒", "￥6", "生化"}));
+    QCOMPARE(grid.foreground(0, 1), QColor(255, 0, 0));
+
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    QCOMPARE(grid.rowCount(), 2);
+    // Back on the first category, its lots are read again rather than kept from the opening.
+    const qint64 glucose =
+        data.db().scalar("SELECT 试剂ID FROM 试剂信息表 WHERE 试剂名称 = '葡萄糖'").toLongLong();
+    StockFixture::addLot(data.db(), Lot{glucose, data.clock().today().addDays(-2), 1, 1});
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QCOMPARE(grid.rowCount(), 2);
+    QVERIFY(prompt.messages.isEmpty());
+    window->close();
+}
+
+void WarningWindowTest::startupFailureIsShown() {
+    TestData data;
+    data.db().execute("DROP TABLE 库存表");
+    ScriptedPrompt prompt;
+    MainWindow main(data.app(), prompt);
+    QCoreApplication::processEvents();
+    auto* window = main.findChild<WarningWindow*>();
+    QVERIFY(window);
+    QCOMPARE(treeTexts(child<QTreeWidget>(*window, "树型框_警示信息")).value(1),
+             QString("失效试剂〖?〗种"));
+    QVERIFY(std::any_of(prompt.messages.cbegin(), prompt.messages.cend(),
+                        [](const auto& m) { return m.text.startsWith("读取警示信息失败："); }));
+    window->close();
 }
 
 QTEST_MAIN(WarningWindowTest)
