@@ -2,10 +2,10 @@
 
 #include "core/admin/backup.h"
 #include "core/alerts/warnings.h"
-#include "core/alerts/warnings_ahead.h"
 #include "core/app/app_context.h"
 #include "core/app/formats.h"
 #include "core/app/help_tips.h"
+#include "core/app/read_ahead.h"
 #include "core/app/reagent_database.h"
 #include "core/app/schema.h"
 #include "ui/admin/audit_log_window.h"
@@ -72,8 +72,11 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     // When the check itself fails the window opens and shows why, rather than keep silent.
     if (ControlRecord::startupWarning(*db_, app_.controlCipher()) &&
         Warnings::expiryWarningPending(*db_, app_.clock.today()).value_or(true))
-        startupWarnings_ = std::make_unique<WarningsAhead>(app_.database, app_.clock.today(),
-                                                           app_.control.reminderDays);
+        startupWarnings_ = std::make_unique<ReadAhead<Warnings::Opening>>(
+            app_.database, QStringLiteral("试剂警示信息窗口"),
+            [today = app_.clock.today(), days = app_.control.reminderDays](ReagentDatabase& db) {
+                return Warnings::opening(db, today, days);
+            });
 
     buildTitleBar();
 
@@ -99,7 +102,7 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
         {QStringLiteral("页面_报表查询"), QStringLiteral("报表查询")}};
     for (const auto& [name, title] : pageNames) {
         WorkPage* page =
-            name == QStringLiteral("页面_试剂入库") ? new StockInPage(app_, prompt_, *db_, pages_)
+            name == QStringLiteral("页面_试剂入库") ? newStockInPage()
             : name == QStringLiteral("页面_试剂出库")
                 ? new StockOutPage(app_, prompt_, *db_, pages_)
             : name == QStringLiteral("页面_试剂报损") ? new ScrapPage(app_, prompt_, *db_, pages_)
@@ -133,10 +136,17 @@ MainWindow::MainWindow(AppContext& app, Prompt& prompt, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+// The first page is set up once the frame is built; its longest reading runs meanwhile.
+StockInPage* MainWindow::newStockInPage() {
+    auto* page = new StockInPage(app_, prompt_, *db_, pages_);
+    page->readReagentsAhead();
+    return page;
+}
+
 void MainWindow::openStartupWarning() {
     if (!startupWarnings_)
         return;
-    const std::unique_ptr<WarningsAhead> warnings = std::move(startupWarnings_);
+    const auto warnings = std::move(startupWarnings_);
     WarningWindow::openAlongside(app_, prompt_, this, warnings->take());
 }
 

@@ -13,7 +13,11 @@ struct AppContext;
 class ClickableLabel;
 class Prompt;
 class ReagentDatabase;
-class WarningsAhead;
+class StockInPage;
+template <typename Result> class ReadAhead;
+namespace Warnings {
+struct Opening;
+}
 class WorkPage;
 class QAction;
 class QFrame;
@@ -67,6 +71,7 @@ private:
     void buildTitleBar();
     void buildStatusBar();
     void buildMenu();
+    StockInPage* newStockInPage();
     QAction* addAction(QMenu* menu, const QString& name, std::function<void()> handler);
     QAction* addGuardedAction(QMenu* menu, const QString& name, Right right,
                               std::function<void()> opener);
@@ -87,7 +92,7 @@ private:
     Prompt& prompt_;
     std::unique_ptr<ReagentDatabase> db_;
     // The warnings that open by themselves after login, read while the pages are built.
-    std::unique_ptr<WarningsAhead> startupWarnings_;
+    std::unique_ptr<ReadAhead<Warnings::Opening>> startupWarnings_;
     int currentPage_ = NoPage;
     bool maximised_ = true;
     bool ending_ = false;

@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/app/cell_table.h"
 #include "core/app/formats.h"
+#include "core/app/read_ahead.h"
 #include "core/app/reagent_database.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/prompt.h"
@@ -168,7 +169,7 @@ void StockInPage::connectControls() {
     connect(supplier_, &QComboBox::activated, this, &StockInPage::supplierChosen);
     connect(restriction_, &QCheckBox::clicked, this, &StockInPage::restrictionToggled);
     connect(searchBox_, &QLineEdit::textChanged, this, &StockInPage::search);
-    connect(group_, &QComboBox::activated, this, &StockInPage::listGroup);
+    connect(group_, &QComboBox::activated, this, [this] { listGroup(); });
     connect(searchList_, &GridList::currentRowChanged, this, &StockInPage::choose);
     connect(quantity_, &QLineEdit::textChanged, this, &StockInPage::updateAmount);
     connect(price_, &QLineEdit::textChanged, this, &StockInPage::updateAmount);
@@ -219,8 +220,16 @@ void StockInPage::setUp() {
         const QSignalBlocker blocker(group_);
         group_->setCurrentIndex(0);
     }
-    listGroup();
+    listGroup(reagentsAhead_ ? std::optional(std::exchange(reagentsAhead_, nullptr)->take())
+                             : std::nullopt);
     Tips::attachIfEnabled(app_.settings, this, stockInTips());
+}
+
+void StockInPage::readReagentsAhead() {
+    if (db_.isSqlite())
+        reagentsAhead_ = std::make_unique<ReadAhead<StockInSearch::ReagentList>>(
+            db_.location(), objectName(),
+            [](ReagentDatabase& db) { return StockInSearch::all(db); });
 }
 
 void StockInPage::refillMasterData() {
@@ -276,10 +285,11 @@ void StockInPage::setSummary(const QString& text) {
     summary_->setText(text);
 }
 
-void StockInPage::listGroup() {
+void StockInPage::listGroup(std::optional<StockInSearch::ReagentList> allReagents) {
     const QString group = group_->currentText();
-    showReagents(group_->currentIndex() <= 0 ? StockInSearch::all(db_)
-                                             : StockInSearch::ofGroup(db_, group));
+    showReagents(group_->currentIndex() > 0 ? StockInSearch::ofGroup(db_, group)
+                 : allReagents              ? *std::move(allReagents)
+                                            : StockInSearch::all(db_));
     setSummary(QStringLiteral("〖") + group + QStringLiteral("〗共有") +
                QString::number(listed_.size()) + summaryEnd);
 }

@@ -12,6 +12,7 @@ class DocumentPanel;
 class GridList;
 class Prompt;
 class ReagentDatabase;
+template <typename Result> class ReadAhead;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -34,6 +35,9 @@ public:
 
     void setUp() override;
     void refillMasterData() override;
+    // Reads the list of all reagents for the next set-up on a side thread, while the caller
+    // builds other windows. Only on SQLite: a new server connection costs more than it saves.
+    void readReagentsAhead();
 
     const std::optional<StockIn::ChosenReagent>& chosenReagent() const { return chosen_; }
     DocumentPanel* documents() const { return documents_; }
@@ -50,7 +54,8 @@ private:
     void fillGroups();
     void showReagents(StockInSearch::ReagentList reagents);
     void setSummary(const QString& text);
-    void listGroup();
+    // The reagents of the chosen group; those of all groups may be given, read already.
+    void listGroup(std::optional<StockInSearch::ReagentList> allReagents = std::nullopt);
     void search();
     void supplierChosen();
     void listSupplierReagents();
@@ -99,5 +104,6 @@ private:
     DocumentPanel* documents_;
 
     StockInSearch::ReagentList listed_;
+    std::unique_ptr<ReadAhead<StockInSearch::ReagentList>> reagentsAhead_;
     std::optional<StockIn::ChosenReagent> chosen_;
 };

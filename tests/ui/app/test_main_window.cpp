@@ -1,7 +1,9 @@
 #include "core/admin/backup.h"
 #include "scripted_prompt.h"
+#include "stock_fixture.h"
 #include "test_data.h"
 #include "ui/app/clickable_label.h"
+#include "ui/app/grid_list.h"
 #include "ui/app/main_window.h"
 #include "ui/app/work_page.h"
 
@@ -20,6 +22,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void statusBarAndFirstPage();
+    void firstPageListsEveryReagent();
     void pageLabelsSwitchPages();
     void settingsLabelFreezesRestore();
     void dragOnlyWhenOriginal();
@@ -52,6 +55,24 @@ void MainWindowTest::statusBarAndFirstPage() {
     for (auto page : {MainWindow::StockIn, MainWindow::StockOut, MainWindow::Scrap,
                       MainWindow::Purchase, MainWindow::Query})
         QCOMPARE(window.page(page)->style(), QApplication::style());
+}
+
+// The list is read beside the frame's construction at login; entering the page again reads
+// it anew.
+void MainWindowTest::firstPageListsEveryReagent() {
+    TestData data;
+    StockFixture::addReagent(data.db(), "葡萄糖", "PTT", 0);
+    StockFixture::addReagent(data.db(), "尿酸", "NS", 0, {}, "免疫");
+    ScriptedPrompt prompt;
+    MainWindow window(data.app(), prompt);
+    auto* list = window.findChild<GridList*>("高级表格_检索");
+    QCOMPARE(list->grid().rowCount(), 2);
+    QCOMPARE(list->grid().text(1, 2), QString("葡萄糖"));
+    QVERIFY(window.findChild<QLabel*>("标签_试剂信息")->text().startsWith("〖所有试剂〗共有2条"));
+
+    StockFixture::addReagent(data.db(), "肌酐", "JG", 0);
+    emit window.findChild<ClickableLabel*>("标签_试剂入库")->clicked();
+    QCOMPARE(list->grid().rowCount(), 3);
 }
 
 void MainWindowTest::pageLabelsSwitchPages() {
