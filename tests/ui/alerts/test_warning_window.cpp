@@ -6,13 +6,13 @@
 #include "ui/app/grid_list.h"
 #include "ui/app/main_window.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using StockFixture::Lot;
 
