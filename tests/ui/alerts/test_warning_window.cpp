@@ -53,6 +53,16 @@ void fill(TestData& data) {
     StockFixture::addLot(db, Lot{unlimited, today.addDays(400), 9000, 1});
 }
 
+// What a window shows of fill()'s data as it opens.
+QStringList filledTree() {
+    return {"试剂警示信息",      "失效试剂〖1〗种",   "近效试剂〖2〗种",
+            "超下限试剂〖1〗种", "超上限试剂〖1〗种", "零库存试剂〖1〗种"};
+}
+
+QStringList filledFirstExpired() {
+    return {"1", "葡萄糖", "100T", "L", "2015年6月29日", "甲厂", "2", "3", "盒", "￥6", "生化"};
+}
+
 } // namespace
 
 class WarningWindowTest : public QObject {
@@ -78,16 +88,13 @@ void WarningWindowTest::opensOnExpiredLots() {
     QCOMPARE(window.windowTitle(), QString("试剂警示信息窗口"));
     QCOMPARE(child<QLabel>(window, "标签_主标题")->text(), QString("试剂警示信息"));
     auto* tree = child<QTreeWidget>(window, "树型框_警示信息");
-    QCOMPARE(treeTexts(tree),
-             QStringList({"试剂警示信息", "失效试剂〖1〗种", "近效试剂〖2〗种", "超下限试剂〖1〗种",
-                          "超上限试剂〖1〗种", "零库存试剂〖1〗种"}));
+    QCOMPARE(treeTexts(tree), filledTree());
     QVERIFY(tree->topLevelItem(0)->isExpanded());
     QCOMPARE(tree->currentItem(), tree->topLevelItem(0)->child(0));
     QCOMPARE(child<QLabel>(window, "标签_警示信息提示")->text(), QString("  失效试剂〖1〗种"));
     GridModel& grid = child<GridList>(window, "高级表格1")->grid();
     QCOMPARE(grid.headers().size(), 11);
-    QCOMPARE(grid.row(0), QStringList({"1", "葡萄糖", "100T", "L", "2015年6月29日", "甲厂", "2",
-                                       "3", "盒", "￥6", "生化"}));
+    QCOMPARE(grid.row(0), filledFirstExpired());
     QVERIFY(!grid.foreground(0, 0).isValid());
     for (int c = 1; c <= 10; ++c)
         QCOMPARE(grid.foreground(0, c), QColor(255, 0, 0));
@@ -215,12 +222,9 @@ void WarningWindowTest::startupWindowReadAhead() {
     auto* window = main.findChild<WarningWindow*>();
     QVERIFY(window);
     auto* tree = child<QTreeWidget>(*window, "树型框_警示信息");
-    QCOMPARE(treeTexts(tree),
-             QStringList({"试剂警示信息", "失效试剂〖1〗种", "近效试剂〖2〗种", "超下限试剂〖1〗种",
-                          "超上限试剂〖1〗种", "零库存试剂〖1〗种"}));
+    QCOMPARE(treeTexts(tree), filledTree());
     GridModel& grid = child<GridList>(*window, "高级表格1")->grid();
-    QCOMPARE(grid.row(0), QStringList({"1", "葡萄糖", "100T", "L", "2015年6月29日", "甲厂", "2",
-                                       "3", "盒", "￥6", "生化"}));
+    QCOMPARE(grid.row(0), filledFirstExpired());
     QCOMPARE(grid.foreground(0, 1), QColor(255, 0, 0));
 
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
