@@ -233,8 +233,6 @@ void StockInPage::readReagentsAhead() {
 }
 
 void StockInPage::refillMasterData() {
-    // What was read ahead predates the change being refilled.
-    reagentsAhead_.reset();
     fillSuppliers();
     fillStoragePlaces();
     fillGroups();
