@@ -22,8 +22,12 @@ public:
           }),
           result_(reading_.get_future()), thread_([this] { reading_(); }) {}
 
-    // Waits for the reading when it is still under way; once only.
-    Result take() { return result_.get(); }
+    // Waits for the reading when it is still under way, letting the side thread use the
+    // waiting thread's core meanwhile; once only.
+    Result take() {
+        thread_.wait();
+        return result_.get();
+    }
 
 private:
     std::packaged_task<Result()> reading_;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -221,6 +222,10 @@ void WarningWindowTest::startupWindowReadAhead() {
     QCoreApplication::processEvents();
     auto* window = main.findChild<WarningWindow*>();
     QVERIFY(window);
+    // The reading's connection was closed on its thread, and the window has none yet.
+    const QStringList connections = QSqlDatabase::connectionNames();
+    QVERIFY(std::none_of(connections.cbegin(), connections.cend(),
+                         [](const QString& name) { return name.startsWith("试剂警示信息窗口#"); }));
     auto* tree = child<QTreeWidget>(*window, "树型框_警示信息");
     QCOMPARE(treeTexts(tree), filledTree());
     GridModel& grid = child<GridList>(*window, "高级表格1")->grid();

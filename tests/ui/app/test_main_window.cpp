@@ -15,8 +15,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -69,6 +72,10 @@ void MainWindowTest::firstPageListsEveryReagent() {
     QCOMPARE(list->grid().rowCount(), 2);
     QCOMPARE(list->grid().text(1, 2), QString("葡萄糖"));
     QVERIFY(window.findChild<QLabel*>("标签_试剂信息")->text().startsWith("〖所有试剂〗共有2条"));
+    // The reading's connection was closed on its thread.
+    const QStringList connections = QSqlDatabase::connectionNames();
+    QVERIFY(std::none_of(connections.cbegin(), connections.cend(),
+                         [](const QString& name) { return name.startsWith("页面_试剂入库#"); }));
 
     StockFixture::addReagent(data.db(), "肌酐", "JG", 0);
     emit window.findChild<ClickableLabel*>("标签_试剂入库")->clicked();
