@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -126,6 +127,12 @@ bool ReagentDatabase::reopen() {
         db.close();
     }
     return open();
+}
+
+void ReagentDatabase::handTo(QThread* thread, Sharing sharing) {
+    if (QSqlDriver* driver = connection().driver())
+        driver->moveToThread(thread);
+    sharing_ = sharing;
 }
 
 bool ReagentDatabase::isOpen() const {

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+class QThread;
+
 // One window's connection to the inventory database. Every value reaches SQL as a bound
 // parameter; the SQL texts themselves are fixed in the code.
 class ReagentDatabase {
@@ -68,6 +70,11 @@ public:
 
     // Closes this connection and opens it again, as after a restore.
     bool reopen();
+    // Lets `thread` use the connection from now on, and the thread that uses it now no more;
+    // when this object goes, the connection is kept for that thread's next window or closed,
+    // as `sharing` says. Done on the thread that uses it now, with no statement under way:
+    // Qt moves the connection's driver, as its later versions' QSqlDatabase::moveToThread do.
+    void handTo(QThread* thread, Sharing sharing);
 
 private:
     friend class Transaction;

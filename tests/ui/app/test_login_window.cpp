@@ -22,6 +22,7 @@ private slots:
     void wrongPasswordIsRefusedAndCleared();
     void rightPasswordFixesTheSession();
     void enterInPasswordBoxLogsIn();
+    void logsInOnTheConnectionStartUpChecked_data();
     void logsInOnTheConnectionStartUpChecked();
     void changingUserClearsPassword();
     void helpSwitchIsSavedAndTipsAlwaysAttached();
@@ -97,13 +98,26 @@ void LoginWindowTest::enterInPasswordBoxLogsIn() {
     QCOMPARE(entered.count(), 1);
 }
 
+void LoginWindowTest::logsInOnTheConnectionStartUpChecked_data() {
+    QTest::addColumn<bool>("onSideThread");
+    QTest::newRow("opened here") << false;
+    // As the program starts: the connection is opened while the application object starts,
+    // and then serves this thread.
+    QTest::newRow("opened on a side thread") << true;
+}
+
 void LoginWindowTest::logsInOnTheConnectionStartUpChecked() {
+    QFETCH(bool, onSideThread);
     TestData data;
     data.addUser("王五", "w5", QString(28, '0'));
-    Startup::PreparedDatabase prepared = Startup::openPreparedDatabase(
-        data.app().dataDirectory, data.app().database, data.app().settings);
+    const AppContext& app = data.app();
+    Startup::PreparedDatabase prepared =
+        onSideThread
+            ? Startup::DatabaseOpening(app.dataDirectory, app.database, app.settings).take()
+            : Startup::openPreparedDatabase(app.dataDirectory, app.database, app.settings);
     QVERIFY(prepared.problem.isEmpty());
     QVERIFY(prepared.connection && prepared.connection->isOpen());
+    const QString checked = prepared.connection->connection().connectionName();
     ScriptedPrompt prompt;
     LoginWindow window(data.app(), prompt, std::move(prepared.connection));
     QSignalSpy entered(&window, &LoginWindow::loggedIn);
@@ -119,6 +133,7 @@ void LoginWindowTest::logsInOnTheConnectionStartUpChecked() {
     // The main window takes over the connection the login used rather than open another.
     const auto mainWindows = data.app().openDatabase("主窗口");
     QVERIFY(mainWindows->isOpen());
+    QCOMPARE(mainWindows->connection().connectionName(), checked);
     QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
 }
 
