@@ -149,31 +149,26 @@ int main(int argc, char* argv[]) {
         return CommandLine::BadArguments;
 
     std::optional<FontWarmUp> fontWarmUp(std::in_place);
+    QApplication application(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     nameApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
+    ProgramFont::apply(application);
+    fontWarmUp->readFamily(application.font().families().value(0));
+
     const DataDirectory directory(start->dataDir.isEmpty() ? DataDirectory::defaultRoot()
                                                            : start->dataDir);
     SystemClock clock;
     AppContext app(directory, clock);
-    QString locationProblem;
-    const std::optional<DatabaseLocation> database =
-        DatabaseLocation::choose(start->databaseUrl, app.settings, directory, &locationProblem);
-    if (database)
-        app.database = *database;
-    // Opened while the application object starts.
-    std::optional<Startup::DatabaseOpening> opening;
-    if (database)
-        opening.emplace(directory, app.database, app.settings);
-
-    QApplication application(argc, argv);
-    QApplication::setStyle(new ProgramStyle);
-    QGuiApplication::setDesktopFileName(QStringLiteral("marlowen"));
-    ProgramFont::apply(application);
-    fontWarmUp->readFamily(application.font().families().value(0));
     WidgetPrompt prompt;
 
-    Startup::PreparedDatabase prepared{locationProblem, nullptr};
-    if (opening)
-        prepared = opening->take();
+    Startup::PreparedDatabase prepared;
+    const std::optional<DatabaseLocation> database =
+        DatabaseLocation::choose(start->databaseUrl, app.settings, directory, &prepared.problem);
+    if (database) {
+        app.database = *database;
+        prepared = Startup::openPreparedDatabase(directory, app.database, app.settings);
+    }
     // Ended before the login window draws text, and before the application object goes.
     fontWarmUp.reset();
     if (!prepared.problem.isEmpty()) {

@@ -2,11 +2,12 @@
 
 #include "core/app/database_location.h"
 #include "core/app/reagent_database.h"
-#include "core/app/side_result.h"
+#include "core/app/side_thread.h"
 
 #include <QString>
 
 #include <functional>
+#include <future>
 
 // A reading done on a side thread over a connection of its own, while the thread that starts
 // it goes on with other work. Qt lets a connection serve only the thread that opened it, so
@@ -18,11 +19,19 @@ public:
         : reading_([location, owner, read = std::move(read)] {
               ReagentDatabase db(location, owner);
               return read(db);
-          }) {}
+          }),
+          result_(reading_.get_future()), thread_([this] { reading_(); }) {}
 
-    // Waits for the reading when it is still under way; once only.
-    Result take() { return reading_.take(); }
+    // Waits for the reading when it is still under way, letting the side thread use the
+    // waiting thread's core meanwhile; once only.
+    Result take() {
+        thread_.wait();
+        return result_.get();
+    }
 
 private:
-    SideResult<Result> reading_;
+    std::packaged_task<Result()> reading_;
+    std::future<Result> result_;
+    // Last, so it is joined before the task it runs goes.
+    SideThread thread_;
 };

@@ -4,7 +4,6 @@
 
 #include <QAtomicInt>
 #include <QFile>
-#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -127,12 +126,6 @@ bool ReagentDatabase::reopen() {
         db.close();
     }
     return open();
-}
-
-void ReagentDatabase::handTo(QThread* thread, Sharing sharing) {
-    if (QSqlDriver* driver = connection().driver())
-        driver->moveToThread(thread);
-    sharing_ = sharing;
 }
 
 bool ReagentDatabase::isOpen() const {

@@ -10,8 +10,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-class QThread;
-
 // One window's connection to the inventory database. Every value reaches SQL as a bound
 // parameter; the SQL texts themselves are fixed in the code.
 class ReagentDatabase {
@@ -70,11 +68,6 @@ public:
 
     // Closes this connection and opens it again, as after a restore.
     bool reopen();
-    // Lets `thread` use the connection from now on, and the thread that uses it now no more;
-    // when this object goes, the connection is kept for that thread's next window or closed,
-    // as `sharing` says. Done on the thread that uses it now, with no statement under way:
-    // Qt moves the connection's driver, as its later versions' QSqlDatabase::moveToThread do.
-    void handTo(QThread* thread, Sharing sharing);
 
 private:
     friend class Transaction;

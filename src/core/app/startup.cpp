@@ -14,22 +14,20 @@
 #include "core/app/text_cipher.h"
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 
 namespace Startup {
 
-namespace {
-
-PreparedDatabase openPrepared(const DataDirectory& directory, const DatabaseLocation& location,
-                              const SettingsFile& settings, ReagentDatabase::Sharing sharing) {
+PreparedDatabase openPreparedDatabase(const DataDirectory& directory,
+                                      const DatabaseLocation& location,
+                                      const SettingsFile& settings) {
     if (!directory.ensureExists())
         return {QStringLiteral("无法创建数据目录：") + directory.root(), nullptr};
     // The login window's connection, which the main window takes over after the login.
-    auto db = std::make_unique<ReagentDatabase>(location, QStringLiteral("启动"), sharing);
+    auto db = std::make_unique<ReagentDatabase>(location, QStringLiteral("启动"),
+                                                ReagentDatabase::Sharing::Windows);
     const QString failed = QStringLiteral("无法打开或创建数据库：") + location.displayName();
     if (!db->isOpen())
         return {failed + QLatin1Char('\n') + db->lastError(), nullptr};
@@ -52,35 +50,6 @@ PreparedDatabase openPrepared(const DataDirectory& directory, const DatabaseLoca
         return {failed + QLatin1Char('\n') + db->lastError(), nullptr};
     return {QString(), std::move(db)};
 }
-
-// Made on the thread that starts the side opening, Qt's list of database drivers is ready
-// before the side thread needs it: made there, it would read Qt's list of plugin folders while
-// the application object, starting meanwhile, replaces that list unguarded. Asked first, the
-// starting thread also stays Qt's main thread.
-QThread* readyForSideOpening() {
-    QSqlDatabase::drivers();
-    return QThread::currentThread();
-}
-
-} // namespace
-
-PreparedDatabase openPreparedDatabase(const DataDirectory& directory,
-                                      const DatabaseLocation& location,
-                                      const SettingsFile& settings) {
-    return openPrepared(directory, location, settings, ReagentDatabase::Sharing::Windows);
-}
-
-DatabaseOpening::DatabaseOpening(const DataDirectory& directory, const DatabaseLocation& location,
-                                 const SettingsFile& settings)
-    : opening_([directory, location, settings, starter = readyForSideOpening()] {
-          // Not shared while on the side thread: the kept connections belong to the
-          // application's thread.
-          PreparedDatabase prepared =
-              openPrepared(directory, location, settings, ReagentDatabase::Sharing::Own);
-          if (prepared.connection)
-              prepared.connection->handTo(starter, ReagentDatabase::Sharing::Windows);
-          return prepared;
-      }) {}
 
 QString prepareDatabase(const DataDirectory& directory, const DatabaseLocation& location,
                         const SettingsFile& settings) {

@@ -10,10 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 
 class DatabaseSetupTest : public QObject {
@@ -21,7 +19,6 @@ class DatabaseSetupTest : public QObject {
 private slots:
     void newDatabaseHasTablesAndSeedRows();
     void existingDatabaseIsLeftAlone();
-    void sideOpeningTellsWhatFailed();
     void controlRecordReminderDays_data();
     void controlRecordReminderDays();
     void authenticate_data();
@@ -93,23 +90,6 @@ void DatabaseSetupTest::existingDatabaseIsLeftAlone() {
     QCOMPARE(data.db().scalar("SELECT 用户 FROM 用户名称及权限 WHERE ID = 1").toString(),
              QString("张三"));
     QCOMPARE(data.db().scalar("SELECT count(*) FROM 用户名称及权限").toInt(), 1);
-}
-
-void DatabaseSetupTest::sideOpeningTellsWhatFailed() {
-    QTemporaryDir folder;
-    const DataDirectory directory(folder.path());
-    QVERIFY(QDir().mkpath(directory.databasePath())); // a folder where the file belongs
-    const SettingsFile settings(directory.settingsPath());
-    const qsizetype connections = QSqlDatabase::connectionNames().size();
-    Startup::PreparedDatabase prepared =
-        Startup::DatabaseOpening(directory, DatabaseLocation::sqliteFile(directory.databasePath()),
-                                 settings)
-            .take();
-    QVERIFY2(prepared.problem.startsWith("无法打开或创建数据库：" + directory.databasePath()),
-             qPrintable(prepared.problem));
-    QVERIFY(!prepared.connection);
-    // Closed and forgotten on the side thread, where it was opened.
-    QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
 }
 
 void DatabaseSetupTest::controlRecordReminderDays_data() {

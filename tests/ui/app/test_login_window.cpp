@@ -22,7 +22,6 @@ private slots:
     void wrongPasswordIsRefusedAndCleared();
     void rightPasswordFixesTheSession();
     void enterInPasswordBoxLogsIn();
-    void logsInOnTheConnectionStartUpChecked_data();
     void logsInOnTheConnectionStartUpChecked();
     void changingUserClearsPassword();
     void helpSwitchIsSavedAndTipsAlwaysAttached();
@@ -98,23 +97,11 @@ void LoginWindowTest::enterInPasswordBoxLogsIn() {
     QCOMPARE(entered.count(), 1);
 }
 
-void LoginWindowTest::logsInOnTheConnectionStartUpChecked_data() {
-    QTest::addColumn<bool>("onSideThread");
-    QTest::newRow("opened here") << false;
-    // As the program starts: the connection is opened while the application object starts,
-    // and then serves this thread.
-    QTest::newRow("opened on a side thread") << true;
-}
-
 void LoginWindowTest::logsInOnTheConnectionStartUpChecked() {
-    QFETCH(bool, onSideThread);
     TestData data;
     data.addUser("王五", "w5", QString(28, '0'));
-    const AppContext& app = data.app();
-    Startup::PreparedDatabase prepared =
-        onSideThread
-            ? Startup::DatabaseOpening(app.dataDirectory, app.database, app.settings).take()
-            : Startup::openPreparedDatabase(app.dataDirectory, app.database, app.settings);
+    Startup::PreparedDatabase prepared = Startup::openPreparedDatabase(
+        data.app().dataDirectory, data.app().database, data.app().settings);
     QVERIFY(prepared.problem.isEmpty());
     QVERIFY(prepared.connection && prepared.connection->isOpen());
     const QString checked = prepared.connection->connection().connectionName();
