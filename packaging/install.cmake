@@ -31,10 +31,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the program links come from dpkg-shlibdeps; the pieces loaded at run
-# time (database drivers, the display plugin) and the Chinese font are named here.
+# time (database drivers, the display plugin, libsodium) and the Chinese font are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-wqy-microhei")
+    "libqt6sql6-sqlite, qt6-qpa-plugins, libsodium23, fonts-wqy-microhei")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, postgresql-client")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include "core/app/clock.h"
 #include "core/app/formats.h"
+#include "core/app/native_handle.h"
 #include "core/app/reagent_database.h"
 #include "core/app/settings_file.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -18,13 +18,6 @@
 namespace {
 
 const QString section = QStringLiteral("数据备份目录");
-
-sqlite3* sqliteHandle(ReagentDatabase& db) {
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 } // namespace
 
@@ -77,7 +70,7 @@ bool quickCheckPasses(sqlite3* database) {
 // steps starts again when another connection changes the source between steps; after a few
 // such restarts the rest is copied in one step, which holds one snapshot throughout.
 bool copySqlite(ReagentDatabase& db, const QString& partial, const Backup::Progress& progress) {
-    sqlite3* source = sqliteHandle(db);
+    sqlite3* source = sqliteHandle(db.connection());
     if (!source)
         return false;
     sqlite3* destination = nullptr;

@@ -1,6 +1,6 @@
 #include "core/app/password_hash.h"
 
-#include <sodium.h>
+#include "core/app/sodium_library.h"
 
 #include <atomic>
 
@@ -17,7 +17,8 @@ void setStrength(Strength strength) {
 }
 
 QString hash(const QString& password) {
-    if (sodium_init() < 0)
+    const SodiumLibrary* sodium = SodiumLibrary::get();
+    if (!sodium)
         return {};
     const bool minimum = currentStrength == Strength::Minimum;
     const unsigned long long ops =
@@ -25,19 +26,21 @@ QString hash(const QString& password) {
     const size_t mem = minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
     const QByteArray bytes = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                              ops, mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (sodium->crypto_pwhash_str_alg(out, bytes.constData(),
+                                      static_cast<unsigned long long>(bytes.size()), ops, mem,
+                                      crypto_pwhash_ALG_ARGON2ID13) != 0)
         return {};
     return QString::fromLatin1(out);
 }
 
 bool verify(const QString& stored, const QString& password) {
-    if (sodium_init() < 0 || !looksLikeHash(stored))
+    const SodiumLibrary* sodium = SodiumLibrary::get();
+    if (!sodium || !looksLikeHash(stored))
         return false;
     const QByteArray encoded = stored.toLatin1();
     const QByteArray bytes = password.toUtf8();
-    return crypto_pwhash_str_verify(encoded.constData(), bytes.constData(),
-                                    static_cast<unsigned long long>(bytes.size())) == 0;
+    return sodium->crypto_pwhash_str_verify(encoded.constData(), bytes.constData(),
+                                            static_cast<unsigned long long>(bytes.size())) == 0;
 }
 
 bool looksLikeHash(const QString& stored) {

@@ -3,9 +3,11 @@
 #include <nettle/blowfish.h>
 #include <nettle/cbc.h>
 #include <nettle/sha2.h>
-#include <sodium.h>
 
 #include <QByteArray>
+#include <QRandomGenerator>
+
+#include <cstring>
 
 namespace {
 
@@ -27,14 +29,14 @@ TextCipher::TextCipher(const QString& keyText) {
 }
 
 QString TextCipher::encipher(const QString& plain) const {
-    if (sodium_init() < 0)
-        return {};
     QByteArray data = plain.toUtf8();
     const int pad = blockSize - data.size() % blockSize;
     data.append(QByteArray(pad, static_cast<char>(pad)));
 
+    quint32 ivWords[blockSize / sizeof(quint32)];
+    QRandomGenerator::system()->fillRange(ivWords);
     QByteArray iv(blockSize, '\0');
-    randombytes_buf(iv.data(), blockSize);
+    std::memcpy(iv.data(), ivWords, blockSize);
     QByteArray out = iv;
     out.resize(blockSize + data.size());
 
