@@ -16,6 +16,7 @@
 #include "ui/app/program_font.h"
 #include "ui/app/program_style.h"
 #include "ui/app/prompt.h"
+#include "ui/reports/report_printer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -222,6 +223,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Marlowen"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     ProgramFont::apply(application);
+    // The benchmark runs from a folder below the one the build leaves the printing module in.
+    ReportPrinter::setModuleFolder(QStringLiteral(MARLOWEN_PRINTING_MODULE_DIR));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times Marlowen's views on a data directory."));

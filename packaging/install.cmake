@@ -1,10 +1,12 @@
-# What `cmake --install` puts on a machine and what the Debian package carries: the program,
-# its desktop entry and icon in the XDG places, the README as documentation.
+# What `cmake --install` puts on a machine and what the Debian package carries: the program
+# and its printing module, its desktop entry and icon in the XDG places, the README as
+# documentation.
 include(GNUInstallDirs)
 # Installing and packaging need the program only, not every test and benchmark.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS marlowen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS marlowen-printing LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/marlowen)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/marlowen.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/marlowen.svg

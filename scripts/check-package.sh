@@ -6,7 +6,8 @@ contents=$(dpkg-deb --contents "$package")
 depends=$(dpkg-deb --field "$package" Depends)
 status=0
 
-for file in ./usr/bin/marlowen ./usr/share/applications/marlowen.desktop \
+for file in ./usr/bin/marlowen ./usr/lib/marlowen/marlowen-printing.so \
+  ./usr/share/applications/marlowen.desktop \
   ./usr/share/icons/hicolor/scalable/apps/marlowen.svg \
   ./usr/share/icons/hicolor/16x16/apps/marlowen.png \
   ./usr/share/icons/hicolor/48x48/apps/marlowen.png \

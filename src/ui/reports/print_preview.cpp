@@ -3,11 +3,10 @@
 #include "ui/app/cancellable_progress.h"
 #include "ui/app/prompt.h"
 #include "ui/reports/preview_pages.h"
+#include "ui/reports/printer_device.h"
 #include "ui/reports/report_printer.h"
 
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -20,11 +19,11 @@ constexpr double zoomStep = 1.25;
 
 } // namespace
 
-PrintPreview::PrintPreview(Prompt& prompt, const ReportTable& table, QPrinter& printer,
+PrintPreview::PrintPreview(Prompt& prompt, const ReportTable& table, PrinterDevice& printer,
                            QWidget* parent)
     : QDialog(parent), prompt_(prompt), table_(table), printer_(printer),
-      pages_(new PreviewPages(table, printer.resolution() / 254.0, this)),
-      pageBox_(new QSpinBox(this)), zoomLabel_(new QLabel(this)) {
+      pages_(new PreviewPages(table, printer.unit(), this)), pageBox_(new QSpinBox(this)),
+      zoomLabel_(new QLabel(this)) {
     setWindowTitle(QStringLiteral("打印预览"));
     pages_->setObjectName(QStringLiteral("打印预览_页面"));
     pageBox_->setObjectName(QStringLiteral("打印预览_页码"));
@@ -79,9 +78,7 @@ void PrintPreview::showZoom(double zoom) {
 }
 
 void PrintPreview::print() {
-    QPrintDialog dialog(&printer_, this);
-    dialog.setMinMax(1, std::max(1, pages_->pageCount()));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!printer_.choose(pages_->pageCount(), this))
         return;
     CancellableProgress progress(QStringLiteral("正在打印报表页面……"), pagesForProgress, this);
     const bool printed = ReportPrinter::print(

@@ -3,9 +3,9 @@
 #include <QDialog>
 
 class PreviewPages;
+class PrinterDevice;
 class Prompt;
 class QLabel;
-class QPrinter;
 class QSpinBox;
 class ReportTable;
 
@@ -16,7 +16,7 @@ class ReportTable;
 class PrintPreview : public QDialog {
     Q_OBJECT
 public:
-    PrintPreview(Prompt& prompt, const ReportTable& table, QPrinter& printer,
+    PrintPreview(Prompt& prompt, const ReportTable& table, PrinterDevice& printer,
                  QWidget* parent = nullptr);
 
     PreviewPages& pages() const { return *pages_; }
@@ -27,7 +27,7 @@ private:
 
     Prompt& prompt_;
     const ReportTable& table_;
-    QPrinter& printer_;
+    PrinterDevice& printer_;
     PreviewPages* pages_;
     QSpinBox* pageBox_;
     QLabel* zoomLabel_;

@@ -8,8 +8,6 @@
 #include "ui/reports/print_preview.h"
 #include "ui/reports/report_printer.h"
 
-#include <QPrinter>
-
 namespace ReportPreview {
 
 namespace {
@@ -26,9 +24,11 @@ void setViewer(Viewer v) {
 }
 
 std::unique_ptr<PrintPreview> window(Prompt& prompt, const ReportTable& table, QWidget* parent) {
-    QPrinter& printer = ReportPrinter::printer();
-    ReportPrinter::applyPageSetup(printer, table.pageSetup());
-    auto preview = std::make_unique<PrintPreview>(prompt, table, printer, parent);
+    PrinterDevice* printer = ReportPrinter::printer();
+    if (!printer)
+        return nullptr;
+    ReportPrinter::applyPageSetup(*printer, table.pageSetup());
+    auto preview = std::make_unique<PrintPreview>(prompt, table, *printer, parent);
     // Large enough to read a page where the desktop does not maximise windows.
     preview->resize(parent ? parent->window()->size() : QSize(1100, 760));
     preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
@@ -40,7 +40,11 @@ void show(Prompt& prompt, const ReportTable& table, QWidget* parent) {
         viewer()(table);
         return;
     }
-    window(prompt, table, parent)->exec();
+    if (const std::unique_ptr<PrintPreview> preview = window(prompt, table, parent))
+        preview->exec();
+    else
+        prompt.show(QStringLiteral("打印组件缺失，不能打印！请重新安装本软件。"), MessageIcon::Stop,
+                    Titles::failure);
 }
 
 void printList(Prompt& prompt, const UserSession& session, Right right, const QString& wording,

@@ -28,11 +28,11 @@ enum class Right : int;
 namespace ReportPreview {
 
 // The preview window of the report, on the printer of the run set to the report's page, not
-// yet shown. The table must outlive it.
+// yet shown; null when the printing module is missing. The table must outlive it.
 std::unique_ptr<PrintPreview> window(Prompt& prompt, const ReportTable& table, QWidget* parent);
 
 // Shows the preview of the report; the printer of the run keeps the user's choices for the
-// next report.
+// next report. Without the printing module it says so instead.
 void show(Prompt& prompt, const ReportTable& table, QWidget* parent);
 
 // Right, emptiness, build, preview. The refusal uses the wording ("打印查询报表");

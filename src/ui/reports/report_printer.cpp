@@ -1,11 +1,12 @@
 #include "ui/reports/report_printer.h"
 
+#include "ui/reports/printer_device.h"
+
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QLibrary>
 #include <QPainter>
-#include <QPrinter>
 
 #include <memory>
 
@@ -132,21 +133,49 @@ private:
 
 } // namespace
 
-QPrinter& printer() {
-    static std::unique_ptr<QPrinter> shared;
-    if (!shared)
-        shared = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *shared;
+namespace {
+
+QString& moduleFolder() {
+    static QString folder;
+    return folder;
 }
 
-void applyPageSetup(QPrinter& printer, const ReportTable::PageSetup& page) {
-    // The report draws its own margins on the whole sheet.
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(page.leftMargin / 10.0, page.topMargin / 10.0,
-                                     page.rightMargin / 10.0, page.bottomMargin / 10.0),
-                           QPageLayout::Millimeter);
+// The module's places: the one a test or benchmark names, the installed one beside the
+// program's (relative to it, so an installation moved as a whole still finds it), and the
+// program's own folder, where a build leaves it.
+std::unique_ptr<PrinterDevice> loadPrinter() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QStringList folders{programFolder + QStringLiteral("/" MARLOWEN_PRINTING_MODULE_FROM_PROGRAM),
+                        programFolder};
+    if (!moduleFolder().isEmpty())
+        folders.prepend(moduleFolder());
+    for (const QString& folder : folders) {
+        // Kept loaded for the rest of the run: the printer's code is the module's.
+        QLibrary module(folder + QStringLiteral("/marlowen-printing.so"));
+        if (!module.load())
+            continue;
+        const auto make =
+            reinterpret_cast<PrinterDeviceFactory>(module.resolve(printerDeviceFactoryName));
+        if (make)
+            return std::unique_ptr<PrinterDevice>(make());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PrinterDevice* printer() {
+    static const std::unique_ptr<PrinterDevice> shared = loadPrinter();
+    return shared.get();
+}
+
+void setModuleFolder(const QString& folder) {
+    moduleFolder() = folder;
+}
+
+void applyPageSetup(PrinterDevice& printer, const ReportTable::PageSetup& page) {
+    printer.setSheet(page.landscape, QMarginsF(page.leftMargin / 10.0, page.topMargin / 10.0,
+                                               page.rightMargin / 10.0, page.bottomMargin / 10.0));
 }
 
 PageRenderer::PageRenderer(const ReportTable& table)
@@ -192,32 +221,28 @@ void PageRenderer::paint(int n, QPainter& painter, double unit) const {
     painter.drawText(band, int(align), QStringLiteral("第%1页 / 共%2页").arg(n).arg(pageCount()));
 }
 
-bool print(const ReportTable& table, QPrinter& printer, const Progress& progress) {
+bool print(const ReportTable& table, PrinterDevice& printer, const Progress& progress) {
     const PageRenderer renderer(table);
-    int first = 1;
-    int last = renderer.pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(1, printer.fromPage());
-        if (printer.toPage() > 0)
-            last = std::min(last, printer.toPage());
-    }
+    const int first = printer.firstPage(renderer.pageCount());
+    const int last = printer.lastPage(renderer.pageCount());
 
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(printer.paintDevice()))
         return false;
-    const double unit = printer.resolution() / 254.0;
+    const double unit = printer.unit();
     bool completed = true;
     for (int n = first; n <= last; ++n) {
         if (progress && !progress(n - first + 1, last - first + 1)) {
             completed = false;
             break;
         }
-        if (n > first)
-            printer.newPage();
+        if (n > first && !printer.newPage()) {
+            completed = false;
+            break;
+        }
         renderer.paint(n, painter, unit);
     }
-    painter.end();
-    return completed;
+    return painter.end() && completed;
 }
 
 } // namespace ReportPrinter

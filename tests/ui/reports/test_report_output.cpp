@@ -1,5 +1,6 @@
 #include "core/reports/movement_report.h"
 #include "core/stock/document_list.h"
+#include "qt_printer_device.h"
 #include "scripted_prompt.h"
 #include "stock_fixture.h"
 #include "test_data.h"
@@ -7,6 +8,7 @@
 #include "ui/reports/movement_query_panel.h"
 #include "ui/reports/preview_pages.h"
 #include "ui/reports/print_preview.h"
+#include "ui/reports/printer_device.h"
 #include "ui/reports/report_export.h"
 #include "ui/reports/report_preview.h"
 #include "ui/reports/report_printer.h"
@@ -49,6 +51,7 @@ private slots:
     void longReportPreviewPaintsOnlyPagesInView();
     void documentButtonsUseTheirRights();
     void stockViewPrints();
+    void printerOfTheRunComesFromTheModule();
 
 private:
     void open(const QString& rights = allRights, bool withRows = true);
@@ -221,24 +224,54 @@ void TestReportOutput::pdfHasThePagesOfTheReport() {
     QVERIFY(pages > 1);
 
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(u"报表.pdf"_s));
+    const auto pdfPages = [](const QString& file) {
+        QFile pdf(file);
+        return pdf.open(QIODevice::ReadOnly)
+                   ? QString::fromLatin1(pdf.readAll())
+                         .count(QRegularExpression(u"/Type\\s*/Page[^s]"_s))
+                   : -1;
+    };
+    QtPrinterDevice printer;
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(dir.filePath(u"报表.pdf"_s));
     ReportPrinter::applyPageSetup(printer, table.pageSetup());
     QVERIFY(ReportPrinter::print(table, printer));
-    QFile pdf(printer.outputFileName());
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), pages);
+    QCOMPARE(pdfPages(printer.printer().outputFileName()), pages);
     QVERIFY(printer.pageLayout().orientation() == QPageLayout::Landscape);
+
+    // The range chosen in the printer dialog: its pages only, none when it starts beyond the
+    // last page.
+    QtPrinterDevice ranged;
+    ranged.printer().setOutputFormat(QPrinter::PdfFormat);
+    ranged.printer().setOutputFileName(dir.filePath(u"范围.pdf"_s));
+    ranged.printer().setPrintRange(QPrinter::PageRange);
+    ranged.printer().setFromTo(2, int(pages) + 5);
+    QVERIFY(ReportPrinter::print(table, ranged));
+    QCOMPARE(pdfPages(ranged.printer().outputFileName()), pages - 1);
+    QCOMPARE(ranged.firstPage(int(pages)), 2);
+    ranged.printer().setFromTo(int(pages) + 1, int(pages) + 2);
+    QVERIFY(ranged.firstPage(int(pages)) > ranged.lastPage(int(pages)));
 
     // A cancelled print stops after the first page.
     int painted = 0;
-    QPrinter second(QPrinter::HighResolution);
-    second.setOutputFormat(QPrinter::PdfFormat);
-    second.setOutputFileName(dir.filePath(u"取消.pdf"_s));
+    QtPrinterDevice second;
+    second.printer().setOutputFormat(QPrinter::PdfFormat);
+    second.printer().setOutputFileName(dir.filePath(u"取消.pdf"_s));
     QVERIFY(!ReportPrinter::print(table, second, [&](int, int) { return ++painted < 2; }));
     QCOMPARE(painted, 2);
+}
+
+void TestReportOutput::printerOfTheRunComesFromTheModule() {
+    ReportPrinter::setModuleFolder(QStringLiteral(MARLOWEN_PRINTING_MODULE_DIR));
+    PrinterDevice* printer = ReportPrinter::printer();
+    QVERIFY(printer);
+    QCOMPARE(ReportPrinter::printer(), printer);
+    ReportTable::PageSetup page;
+    page.landscape = true;
+    ReportPrinter::applyPageSetup(*printer, page);
+    QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(printer->pageLayout().pageSize().id(), QPageSize::A4);
+    QVERIFY(printer->unit() > 1);
 }
 
 void TestReportOutput::longReportPreviewPaintsOnlyPagesInView() {
@@ -249,7 +282,7 @@ void TestReportOutput::longReportPreviewPaintsOnlyPagesInView() {
     const int pages = int(ReportPages::paginate(table).size());
     QVERIFY(pages > 1000);
 
-    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterDevice printer;
     ReportPrinter::applyPageSetup(printer, table.pageSetup());
     PrintPreview preview(prompt_, table, printer);
     preview.resize(1000, 700);
