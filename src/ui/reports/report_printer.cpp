@@ -131,17 +131,13 @@ private:
     QList<double> columnX_;
 };
 
-} // namespace
-
-namespace {
-
 QString& moduleFolder() {
     static QString folder;
     return folder;
 }
 
-// The module's places: the one a test or benchmark names, the installed one beside the
-// program's (relative to it, so an installation moved as a whole still finds it), and the
+// The module's places: the one a test or benchmark names, the installed one (given relative
+// to the program's folder, so an installation moved as a whole still finds it), and the
 // program's own folder, where a build leaves it.
 std::unique_ptr<PrinterDevice> loadPrinter() {
     const QString programFolder = QCoreApplication::applicationDirPath();
