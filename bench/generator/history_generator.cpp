@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,7 +43,8 @@ double roundMoney(double value) {
 }
 
 bool isSqlite(ReagentDatabase& db) {
-    return db.connection().driverName() == QLatin1String("QSQLITE");
+    const QSqlDriver* driver = db.connection().driver();
+    return driver && driver->dbmsType() == QSqlDriver::SQLite;
 }
 
 // Inserts rows of a fixed column list, many rows per statement: one statement prepared once

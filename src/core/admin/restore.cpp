@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -76,7 +77,7 @@ QStringList closeConnectionsTo(const QString& file) {
     const QString target = canonical(file);
     for (const QString& name : QSqlDatabase::connectionNames()) {
         QSqlDatabase connection = QSqlDatabase::database(name, false);
-        if (connection.driverName() != QStringLiteral("QSQLITE") ||
+        if (!connection.driver() || connection.driver()->dbmsType() != QSqlDriver::SQLite ||
             canonical(connection.databaseName()) != target)
             continue;
         if (connection.isOpen()) {

@@ -1,6 +1,7 @@
 #include "core/app/reagent_database.h"
 
 #include "core/app/idle_connections.h"
+#include "core/app/sql_drivers.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -66,7 +67,7 @@ bool ReagentDatabase::open() {
     const QString driver = isSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
-                          : QSqlDatabase::addDatabase(driver, connectionName_);
+                          : SqlDrivers::addConnection(driver, connectionName_);
     if (!db.isValid()) {
         lastError_ = QStringLiteral("no database driver ") + driver;
         return false;
