@@ -17,7 +17,6 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -40,11 +39,6 @@ double roundLot(double value) {
 
 double roundMoney(double value) {
     return std::round(value * 100) / 100;
-}
-
-bool isSqlite(ReagentDatabase& db) {
-    const QSqlDriver* driver = db.connection().driver();
-    return driver && driver->dbmsType() == QSqlDriver::SQLite;
 }
 
 // Inserts rows of a fixed column list, many rows per statement: one statement prepared once
@@ -938,7 +932,7 @@ bool fill(ReagentDatabase& db, const Options& options, Summary* summary, QString
     Summary local;
     Summary& s = summary ? *summary : local;
     s = Summary{};
-    const bool sqlite = isSqlite(db);
+    const bool sqlite = db.isSqlite();
     if (sqlite) {
         // One bulk load: the rollback journal of a fresh file is tiny, whereas a write-ahead
         // log would hold every page twice; the program's own mode is restored afterwards.

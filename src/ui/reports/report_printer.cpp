@@ -1,5 +1,6 @@
 #include "ui/reports/report_printer.h"
 
+#include "core/app/library_functions.h"
 #include "ui/reports/printer_device.h"
 
 #include <QCoreApplication>
@@ -150,9 +151,10 @@ std::unique_ptr<PrinterDevice> loadPrinter() {
         QLibrary module(folder + QStringLiteral("/marlowen-printing.so"));
         if (!module.load())
             continue;
-        const auto make =
-            reinterpret_cast<PrinterDeviceFactory>(module.resolve(printerDeviceFactoryName));
-        if (make)
+        FunctionTable table(module);
+        PrinterDeviceFactory make = nullptr;
+        table.take(make, printerDeviceFactoryName);
+        if (table.complete())
             return std::unique_ptr<PrinterDevice>(make());
     }
     return nullptr;
