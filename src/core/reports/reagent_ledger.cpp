@@ -248,8 +248,7 @@ QString rootText(const QString& groupEntryText) {
     return groupEntryText + QStringLiteral("试剂名称");
 }
 
-QList<TreeEntry> reagents(ReagentDatabase& db, const std::optional<QString>& group,
-                          bool inUseFirst) {
+KeyedTexts reagents(ReagentDatabase& db, const std::optional<QString>& group, bool inUseFirst) {
     QString sql = QStringLiteral("SELECT r.试剂ID, COALESCE(r.试剂名称, ''), COALESCE(r.停用, '')"
                                  " FROM 试剂信息表 r WHERE ") +
                   MovementKeys::movedCondition(db, QStringLiteral("r"));
@@ -264,13 +263,13 @@ QList<TreeEntry> reagents(ReagentDatabase& db, const std::optional<QString>& gro
     if (inUseFirst)
         sql += QStringLiteral("COALESCE(r.停用, '') DESC, ");
     sql += QStringLiteral("r.拼音代码 DESC, r.试剂名称 DESC, r.试剂ID DESC");
-    QList<TreeEntry> result;
+    KeyedTexts result;
     RowReader row(db, sql, values);
     while (row.next()) {
-        QString text = row.string(1);
-        if (row.text(2) != "1")
-            text += QStringLiteral("(已停用)");
-        result.append({row.integer(0), text});
+        if (row.text(2) == "1")
+            result.append(row.integer(0), row.text(1));
+        else
+            result.append(row.integer(0), row.text(1).toByteArray() + "(已停用)");
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/keyed_texts.h"
 #include "core/reports/ledger_table.h"
 
 #include <QDate>
@@ -28,15 +29,9 @@ QStringList groups(ReagentDatabase& db);
 // "所有试剂试剂名称": the tree's root for the chosen group entry.
 QString rootText(const QString& groupEntryText);
 
-struct TreeEntry {
-    qint64 id = 0;
-    QString text; // the name, marked "(已停用)" when retired
-    bool operator==(const TreeEntry&) const = default;
-};
-// Reagents with at least one movement, of the group when one is given. Reagents in use
-// come first when asked (the page's first fill).
-QList<TreeEntry> reagents(ReagentDatabase& db, const std::optional<QString>& group,
-                          bool inUseFirst);
+// Reagents with at least one movement, of the group when one is given: their names, marked
+// "(已停用)" when retired. Reagents in use come first when asked (the page's first fill).
+KeyedTexts reagents(ReagentDatabase& db, const std::optional<QString>& group, bool inUseFirst);
 
 // The two header rows: columns 0-5 and 18 have one header over both rows; 6-17 form four
 // groups of three under a group header.

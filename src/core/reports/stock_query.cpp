@@ -269,10 +269,10 @@ Result outsideLimits(ReagentDatabase& db, View view) {
     return result;
 }
 
-QList<Choice> choices(RowReader&& row) {
-    QList<Choice> result;
+KeyedTexts choices(RowReader&& row) {
+    KeyedTexts result;
     while (row.next())
-        result.append({row.integer(0), row.string(1)});
+        result.append(row.integer(0), row.text(1));
     return result;
 }
 
@@ -401,7 +401,7 @@ std::optional<QString> requiredWording(View view) {
     }
 }
 
-QList<Choice> children(ReagentDatabase& db, View category) {
+KeyedTexts children(ReagentDatabase& db, View category) {
     switch (category) {
     case View::ByReagent:
         // The reagents of the lots' index, then sorted: probing the lots for every reagent in
@@ -411,9 +411,9 @@ QList<Choice> children(ReagentDatabase& db, View category) {
                                                     " (SELECT 试剂ID FROM 库存表)") +
                                          reagentOrder));
     case View::ByGroup: {
-        QList<Choice> result;
+        KeyedTexts result;
         for (const BaseListEntry& entry : BaseLists::entries(db, 3))
-            result.append({entry.id, entry.text});
+            result.append(entry.id, entry.text.toUtf8());
         return result;
     }
     case View::ByStoragePlace: {
@@ -423,9 +423,9 @@ QList<Choice> children(ReagentDatabase& db, View category) {
         while (q.next())
             places.append(q.value(0).toString());
         PinyinOrder::sort(places);
-        QList<Choice> result;
+        KeyedTexts result;
         for (const QString& place : places)
-            result.append({0, place});
+            result.append(0, place.toUtf8());
         return result;
     }
     case View::BySupplier:

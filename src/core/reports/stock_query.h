@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/cell_table.h"
+#include "core/app/keyed_texts.h"
 
 #include <QDate>
 #include <QList>
@@ -60,7 +61,8 @@ struct Choice {
     qint64 id = 0;
     QString text;
 };
-QList<Choice> children(ReagentDatabase& db, View category);
+// Every child of a detail category, in the tree's order.
+KeyedTexts children(ReagentDatabase& db, View category);
 
 struct Result {
     // The cells of each row, the running number first; a lot view formats a cell only when it

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/app/keyed_texts.h"
+
 #include <QIcon>
+#include <QList>
 #include <QString>
 #include <QTreeWidget>
 #include <QVariant>
@@ -23,4 +26,11 @@ public:
     // reagents slower to list and to clear away.
     static QTreeWidgetItem* entry(const QString& text, int role, const QVariant& value,
                                   const QIcon& icon);
+    // An entry for each of `names`, holding its key under `role`. The entries share the
+    // names' one buffer and turn a name into a QString only when it is drawn or read.
+    static QList<QTreeWidgetItem*> entries(const KeyedTexts& names, int role,
+                                           const QIcon& icon = {});
+    // Whether the children of `parent` are entries made of exactly `names` (by entries()) and
+    // still show them: a tree opened again then keeps its thousands of entries.
+    static bool holds(const QTreeWidgetItem* parent, const KeyedTexts& names, int role);
 };

@@ -269,11 +269,11 @@ void ReagentLedgerPanel::groupChosen(int index) {
 
 void ReagentLedgerPanel::fillTree(const std::optional<QString>& group, bool inUseFirst) {
     const QSignalBlocker blocker(tree_);
-    QList<ReagentLedger::TreeEntry> entries = ReagentLedger::reagents(db_, group, inUseFirst);
+    const KeyedTexts reagents = ReagentLedger::reagents(db_, group, inUseFirst);
     const QString rootText = ReagentLedger::rootText(group_->currentText());
     // Coming back to the ledger mostly finds the reagents it listed: the tree of thousands is
     // then left as it is instead of taken down and built again.
-    if (root_ && root_->text(0) == rootText && entries == treeEntries_) {
+    if (root_ && root_->text(0) == rootText && ItemTree::holds(root_, reagents, Qt::UserRole)) {
         root_->setExpanded(true);
         tree_->setCurrentItem(nullptr);
         tree_->scrollToTop();
@@ -285,12 +285,7 @@ void ReagentLedgerPanel::fillTree(const std::optional<QString>& group, bool inUs
     icon.addPixmap(style()->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Selected);
     root_ = new QTreeWidgetItem(tree_, {rootText});
     root_->setIcon(0, icon);
-    QList<QTreeWidgetItem*> children;
-    children.reserve(entries.size());
-    for (const ReagentLedger::TreeEntry& entry : entries)
-        children.append(ItemTree::entry(entry.text, Qt::UserRole, entry.id, icon));
-    root_->addChildren(children);
-    treeEntries_ = std::move(entries);
+    root_->addChildren(ItemTree::entries(reagents, Qt::UserRole, icon));
     tree_->expandAll();
     tree_->setCurrentItem(nullptr);
 }

@@ -51,7 +51,6 @@ private:
     QComboBox* span_;
     QTreeWidget* tree_;
     QTreeWidgetItem* root_ = nullptr;
-    QList<ReagentLedger::TreeEntry> treeEntries_; // what the tree under root_ shows
     QList<QLabel*> info_;
     QLabel* title_;
     GridList* list_;

@@ -138,29 +138,14 @@ void StockQueryPanel::expanded(QTreeWidgetItem* item) {
     const std::optional<View> category = StockQuery::viewOfText(item->text(0));
     if (!category)
         return;
-    const QList<StockQuery::Choice> children = StockQuery::children(db_, *category);
+    const KeyedTexts children = StockQuery::children(db_, *category);
     // Opening a category again mostly finds the entries it had (up to thousands of reagent
     // names): they are then left as they are instead of taken down and made again.
-    const auto same = [&] {
-        if (item->childCount() != children.size())
-            return false;
-        for (int i = 0; i < item->childCount(); ++i) {
-            const QTreeWidgetItem* entry = item->child(i);
-            if (entry->text(0) != children[i].text ||
-                entry->data(0, ChildValue).toLongLong() != children[i].id)
-                return false;
-        }
-        return true;
-    };
-    if (same())
+    if (ItemTree::holds(item, children, ChildValue))
         return;
     const QSignalBlocker blocker(tree_);
     qDeleteAll(item->takeChildren());
-    QList<QTreeWidgetItem*> leaves;
-    leaves.reserve(children.size());
-    for (const StockQuery::Choice& child : children)
-        leaves.append(ItemTree::entry(child.text, ChildValue, child.id));
-    item->addChildren(leaves);
+    item->addChildren(ItemTree::entries(children, ChildValue));
 }
 
 void StockQueryPanel::selected(QTreeWidgetItem* item) {

@@ -196,11 +196,8 @@ void ReagentLedgerTest::tree() {
                              QStringLiteral("生化"));
     for (const qint64 reagent : {a, b, c, c})
         addLines(db, reagent, {"2015-06-01 1 1 1"});
-    const auto texts = [](const QList<ReagentLedger::TreeEntry>& entries) {
-        QStringList result;
-        for (const auto& e : entries)
-            result.append(e.text);
-        return result;
+    const auto texts = [](const KeyedTexts& entries) {
+        return entries.texts.toStringList();
     };
     QCOMPARE(texts(ReagentLedger::reagents(db, std::nullopt, true)),
              (QStringList{"葡萄糖", "白蛋白", "尿酸(已停用)"}));
@@ -208,7 +205,7 @@ void ReagentLedgerTest::tree() {
              (QStringList{"葡萄糖", "尿酸(已停用)", "白蛋白"}));
     const auto chemistry = ReagentLedger::reagents(db, QStringLiteral("生化"), false);
     QCOMPARE(texts(chemistry), (QStringList{"葡萄糖", "白蛋白"}));
-    QCOMPARE(chemistry[0].id, b);
+    QCOMPARE(chemistry.keys[0], b);
     QCOMPARE(ReagentLedger::groups(db), (QStringList{"免疫", "生化"}));
 }
 

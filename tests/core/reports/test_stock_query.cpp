@@ -195,12 +195,10 @@ void StockQueryTest::detailChildren() {
     StockFixture::addLot(db, {a, QDate(2016, 1, 1), 1, 1, 0, "常温柜"});
     StockFixture::addLot(db, {a, QDate(2016, 2, 1), 1, 1, 0, "常温柜"});
     const auto texts = [&](View category) {
-        QStringList result;
-        for (const StockQuery::Choice& c : StockQuery::children(db, category))
-            result.append(c.text);
-        return result;
+        return StockQuery::children(db, category).texts.toStringList();
     };
     QCOMPARE(texts(View::ByReagent), (QStringList{"安全试剂", "生化试剂"}));
+    QCOMPARE(StockQuery::children(db, View::ByReagent).keys, (QList<qint64>{a, s}));
     QCOMPARE(texts(View::ByStoragePlace), (QStringList{"常温柜", "冷藏室"}));
     StockFixture::addBaseEntry(db, 3, "生化", 2);
     StockFixture::addBaseEntry(db, 3, "免疫", 1);

@@ -8,6 +8,7 @@ class ItemTreeTest : public QObject {
     Q_OBJECT
 private slots:
     void entriesWorkAsTheTreesOwnItems();
+    void listedEntriesShowTheirNamesAndKnowThem();
 };
 
 // What windows do with the entries of their trees: read their text and value, find, sort,
@@ -45,6 +46,41 @@ void ItemTreeTest::entriesWorkAsTheTreesOwnItems() {
 
     root->sortChildren(0, Qt::AscendingOrder);
     QCOMPARE(root->child(0)->text(0), QStringLiteral("丙公司"));
+}
+
+// A category's entries made from one list of names: shown and read like any entry, and
+// recognised when the same names come back, but not once one differs or was renamed.
+void ItemTreeTest::listedEntriesShowTheirNamesAndKnowThem() {
+    ItemTree tree(QStringLiteral("树型框_测试"), nullptr);
+    constexpr int idRole = Qt::UserRole + 1;
+    KeyedTexts names;
+    names.append(5, QByteArrayView("葡萄糖"));
+    names.append(2, QByteArrayView("尿酸(已停用)"));
+    auto* root = new QTreeWidgetItem(&tree, {QStringLiteral("所有试剂")});
+    root->addChildren(ItemTree::entries(names, idRole));
+
+    QCOMPARE(root->child(1)->text(0), QStringLiteral("尿酸(已停用)"));
+    QCOMPARE(root->child(1)->data(0, idRole).toLongLong(), 2);
+    QCOMPARE(tree.findItems(QStringLiteral("葡萄糖"), Qt::MatchRecursive).value(0), root->child(0));
+    QVERIFY(ItemTree::holds(root, names, idRole));
+    QVERIFY(!ItemTree::holds(root, names, Qt::UserRole));
+
+    KeyedTexts otherKey = names;
+    otherKey.keys[0] = 6;
+    KeyedTexts otherName = names;
+    otherName.texts.set(1, QByteArrayView("尿酸"));
+    KeyedTexts more = names;
+    more.append(9, QByteArrayView("白蛋白"));
+    for (const KeyedTexts& other : {otherKey, otherName, more, KeyedTexts()})
+        QVERIFY(!ItemTree::holds(root, other, idRole));
+
+    QSignalSpy changed(&tree, &QTreeWidget::itemChanged);
+    root->child(0)->setText(0, QStringLiteral("葡萄糖"));
+    QCOMPARE(changed.count(), 0);
+    root->child(0)->setText(0, QStringLiteral("葡萄糖测定"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(root->child(0)->text(0), QStringLiteral("葡萄糖测定"));
+    QVERIFY(!ItemTree::holds(root, names, idRole));
 }
 
 QTEST_MAIN(ItemTreeTest)
