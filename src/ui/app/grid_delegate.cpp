@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -118,6 +119,27 @@ QRect changedPixels(const QImage& image, QRgb ground) {
 QList<const GridDelegate*> delegates;
 qsizetype allPictureBytes = 0;
 constexpr qsizetype keptPictureBytes = 8 << 20;
+
+// Draws `icon` at the start of the cell in the mode and state of the cell, at the size and
+// place the style gives it; returns the right edge of the room it takes, its margins included.
+int drawIcon(QPainter& painter, const QIcon& icon, const QStyleOptionViewItem& option, int margin) {
+    if (icon.isNull())
+        return option.rect.left() - 1;
+    QIcon::Mode mode = QIcon::Normal;
+    if (!(option.state & QStyle::State_Enabled))
+        mode = QIcon::Disabled;
+    else if (option.state & QStyle::State_Selected)
+        mode = QIcon::Selected;
+    const QIcon::State state = option.state & QStyle::State_Open ? QIcon::On : QIcon::Off;
+    const QSize size =
+        icon.actualSize(option.decorationSize, mode, state).boundedTo(option.decorationSize);
+    const QRect room(option.rect.left(), option.rect.top(), size.width() + 2 * margin,
+                     option.rect.height());
+    icon.paint(&painter,
+               QStyle::alignedRect(option.direction, option.decorationAlignment, size, room),
+               option.decorationAlignment, mode, state);
+    return room.right();
+}
 
 } // namespace
 
@@ -284,7 +306,13 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QVariant& display = roles[0].data();
     const QString text =
         display.isValid() && !display.isNull() ? displayText(display, option.locale) : QString();
-    if (roles[5].data().isValid() || roles[6].data().isValid() ||
+    const QVariant& decoration = roles[5].data();
+    // An icon before the text, as a tree's entries show one, is placed here as the style places
+    // it; laying out the text beside it took the style a tenth of a millisecond an entry.
+    const bool iconBefore = decoration.metaType() == QMetaType::fromType<QIcon>() &&
+                            option.decorationPosition == QStyleOptionViewItem::Left &&
+                            option.direction == Qt::LeftToRight && option.showDecorationSelected;
+    if ((decoration.isValid() && !iconBefore) || roles[6].data().isValid() ||
         text.contains(QChar::LineSeparator) || text.contains(QLatin1Char('\n'))) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -320,11 +348,14 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         opt.backgroundBrush = background;
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    QRect textCell = option.rect;
+    if (iconBefore)
+        textCell.setLeft(drawIcon(*painter, qvariant_cast<QIcon>(decoration), option, margin) + 1);
     if (text.isEmpty())
         return;
 
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+    const QRect area = textCell.adjusted(margin, 0, -margin, 0);
     const QColor colour =
         !selected && foreground.isValid()
             ? qvariant_cast<QBrush>(foreground).color()

@@ -16,7 +16,8 @@
 // Draws a list's cells as the style does, but lays each one-line text out once. The style's
 // own item drawing lays a text out two or three times (to measure it, to elide it and to
 // draw it), and painting a page of a list cost more than reading its rows from the database.
-// Cells with an icon, a check box or several lines keep the style's full drawing.
+// Cells with a check box or several lines keep the style's full drawing; so do cells with an
+// icon anywhere but before their text.
 //
 // Most cells hold digits, punctuation and Chinese characters only, each of which is one glyph
 // of the list's font placed at its advance: those are drawn from the font's glyphs directly,
@@ -42,7 +43,7 @@ protected:
     virtual bool keepsPictures() const;
     // A background of the cell's own beyond the model's (a totals row); none by default.
     virtual QBrush cellBackground(const QModelIndex& index) const;
-    // The style's drawing (cells with an icon, a check box or several lines) gets it too.
+    // The style's drawing (cells with a check box or several lines) gets it too.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:

@@ -29,6 +29,7 @@ private slots:
     void selectedAndColouredCellsKeepTheirBackground();
     void rowColoursColourTheirTexts();
     void textsCopiedFromPicturesLookAsDrawn();
+    void entriesWithAnIconLookAsTheStyleDrawsThem();
     void listLooksAsAPlainTableDrawsIt_data();
     void listLooksAsAPlainTableDrawsIt();
     void plainTextsLookAsTheShaperDrawsThem_data();
@@ -389,6 +390,38 @@ void GridListTest::textsCopiedFromPicturesLookAsDrawn() {
                 QCOMPARE(image, drawn[0]);
         }
     }
+}
+
+// A tree's entries with an icon before their text (closed, and open when selected) look as the
+// style's own item drawing draws them, selected or not, the icon missing or the text too long.
+void GridListTest::entriesWithAnIconLookAsTheStyleDrawsThem() {
+    QPixmap closed(16, 16);
+    closed.fill(Qt::darkYellow);
+    QPixmap open(16, 16);
+    open.fill(Qt::darkGreen);
+    QIcon icon;
+    icon.addPixmap(closed, QIcon::Normal);
+    icon.addPixmap(open, QIcon::Selected);
+    const auto drawn = [&](QAbstractItemDelegate* delegate) {
+        ItemTree tree("树型框_测试", nullptr);
+        tree.setItemDelegate(delegate);
+        tree.setFocusPolicy(Qt::NoFocus);
+        tree.resize(200, 120);
+        auto* root = new QTreeWidgetItem(&tree, {QStringLiteral("所有试剂试剂名称")});
+        root->setIcon(0, icon);
+        root->addChildren(
+            {ItemTree::entry(QStringLiteral("葡萄糖测定试剂盒"), Qt::UserRole, 1, icon),
+             ItemTree::entry(longName, Qt::UserRole, 2, icon),
+             ItemTree::entry(QStringLiteral("尿酸(已停用)"), Qt::UserRole, 3, QIcon()),
+             ItemTree::entry(QStringLiteral("白蛋白"), Qt::UserRole, 4, icon)});
+        root->setExpanded(true);
+        tree.setCurrentItem(root->child(3));
+        tree.show();
+        return QTest::qWaitForWindowExposed(&tree) ? tree.viewport()->grab().toImage() : QImage();
+    };
+    const QImage own = drawn(new GridDelegate);
+    QVERIFY(!own.isNull());
+    QCOMPARE(own, drawn(new QStyledItemDelegate));
 }
 
 void GridListTest::listLooksAsAPlainTableDrawsIt_data() {
