@@ -31,14 +31,14 @@ const QString byExpiry =
 // No laboratory plans a century ahead, and the date stays a valid date.
 constexpr int mostDays = 36500;
 
-QList<Lot> read(RowReader&& row) {
-    QList<Lot> lots;
+LotList read(RowReader&& row) {
+    LotList lots;
     while (row.next())
-        lots.append(lotAt(row));
+        lots.append(row);
     return lots;
 }
 
-QList<Lot> where(ReagentDatabase& db, const Expiry::Condition& condition) {
+LotList where(ReagentDatabase& db, const Expiry::Condition& condition) {
     return read(RowReader(db, lotColumns + QStringLiteral(" WHERE ") + condition.sql + byExpiry,
                           condition.values));
 }
@@ -58,71 +58,98 @@ QString defaultWidths() {
     return QStringLiteral("34,65,124,65,68,97,72,60,46,47,30,69,85,91,52,49,59,49");
 }
 
-QString cell(const Lot& lot, qsizetype row, int column) {
+void LotList::append(const Lot& lot) {
+    numbers_.append(
+        {lot.lotId, lot.reagentId, lot.supplierId, lot.expiry, lot.quantity, lot.price});
+    for (const QString* text :
+         {&lot.batch, &lot.storagePlace, &lot.name, &lot.pinyinCode, &lot.specification, &lot.unit,
+          &lot.group, &lot.approvalNumber, &lot.manufacturerId, &lot.manufacturerName})
+        texts_.append(*text);
+}
+
+void LotList::append(RowReader& row) {
+    numbers_.append({row.integer(0), row.integer(1), row.integer(7),
+                     Format::fromSqlDate(row.text(3)), row.real(4), row.real(5)});
+    // The statement's text columns in the order of Text.
+    for (const int column : {2, 6, 8, 9, 10, 11, 12, 13, 14, 15})
+        texts_.append(row.text(column));
+}
+
+Lot LotList::at(qsizetype row) const {
+    const Numbers& n = numbers_[row];
+    Lot lot;
+    lot.lotId = n.lotId;
+    lot.reagentId = n.reagentId;
+    lot.batch = text(row, Batch);
+    lot.expiry = n.expiry;
+    lot.quantity = n.quantity;
+    lot.price = n.price;
+    lot.storagePlace = text(row, StoragePlace);
+    lot.supplierId = n.supplierId;
+    lot.name = text(row, Name);
+    lot.pinyinCode = text(row, PinyinCode);
+    lot.specification = text(row, Specification);
+    lot.unit = text(row, Unit);
+    lot.group = text(row, Group);
+    lot.approvalNumber = text(row, ApprovalNumber);
+    lot.manufacturerId = text(row, ManufacturerId);
+    lot.manufacturerName = text(row, ManufacturerName);
+    return lot;
+}
+
+QString LotList::cell(qsizetype row, int column) const {
+    if (row < 0 || row >= size())
+        return {};
+    const Numbers& n = numbers_[row];
     switch (column) {
     case 0:
         return QString::number(row + 1);
     case 1:
-        return lot.pinyinCode;
+        return text(row, PinyinCode);
     case 2:
-        return lot.name;
+        return text(row, Name);
     case 3:
-        return lot.specification;
+        return text(row, Specification);
     case 4:
-        return lot.batch;
+        return text(row, Batch);
     case 5:
-        return Format::dateText(lot.expiry);
+        return Format::dateText(n.expiry);
     case 6:
-        return lot.manufacturerName;
+        return text(row, ManufacturerName);
     case 7:
-        return lot.group;
+        return text(row, Group);
     case 8:
-        return Format::plainNumber(lot.quantity);
+        return Format::plainNumber(n.quantity);
     case 9:
-        return Format::plainNumber(lot.price);
+        return Format::plainNumber(n.price);
     case 10:
-        return lot.unit;
+        return text(row, Unit);
     case 11:
-        return QStringLiteral("￥") + Format::plainNumber(lot.quantity * lot.price);
+        return QStringLiteral("￥") + Format::plainNumber(n.quantity * n.price);
     case 12:
-        return lot.storagePlace;
+        return text(row, StoragePlace);
     case 13:
-        return lot.approvalNumber;
+        return text(row, ApprovalNumber);
     case 14:
-        return QString::number(lot.reagentId);
+        return QString::number(n.reagentId);
     case 15:
-        return QString::number(lot.lotId);
+        return QString::number(n.lotId);
     case 16:
-        return QString::number(lot.supplierId);
+        return QString::number(n.supplierId);
     case 17:
-        return lot.manufacturerId;
+        return text(row, ManufacturerId);
     default:
         return {};
     }
 }
 
 Lot lotAt(RowReader& row) {
-    Lot lot;
-    lot.lotId = row.integer(0);
-    lot.reagentId = row.integer(1);
-    lot.batch = row.string(2);
-    lot.expiry = Format::fromSqlDate(row.text(3));
-    lot.quantity = row.real(4);
-    lot.price = row.real(5);
-    lot.storagePlace = row.string(6);
-    lot.supplierId = row.integer(7);
-    lot.name = row.string(8);
-    lot.pinyinCode = row.string(9);
-    lot.specification = row.string(10);
-    lot.unit = row.string(11);
-    lot.group = row.string(12);
-    lot.approvalNumber = row.string(13);
-    lot.manufacturerId = row.string(14);
-    lot.manufacturerName = row.string(15);
-    return lot;
+    LotList lot;
+    lot.append(row);
+    return lot.at(0);
 }
 
-QList<Lot> search(ReagentDatabase& db, const QString& pinyinText) {
+LotList search(ReagentDatabase& db, const QString& pinyinText) {
     if (pinyinText.isEmpty())
         return read(RowReader(db, lotColumns + byReagent));
     return read(RowReader(db,
@@ -132,21 +159,21 @@ QList<Lot> search(ReagentDatabase& db, const QString& pinyinText) {
                           {LikePattern::contains(pinyinText)}));
 }
 
-QList<Lot> nearExpiry(ReagentDatabase& db, const QDate& today, int days) {
+LotList nearExpiry(ReagentDatabase& db, const QDate& today, int days) {
     return where(db,
                  Expiry::near(QStringLiteral("l.有效期"), today, std::clamp(days, 0, mostDays)));
 }
 
-QList<Lot> expired(ReagentDatabase& db, const QDate& today) {
+LotList expired(ReagentDatabase& db, const QDate& today) {
     return where(db, Expiry::expired(QStringLiteral("l.有效期"), today));
 }
 
 std::optional<Lot> find(ReagentDatabase& db, qint64 lotId) {
-    QList<Lot> found = read(RowReader(
-        db, lotColumns + QStringLiteral(" WHERE l.入库ID = ? ORDER BY l.库存ID"), {lotId}));
-    if (found.isEmpty())
+    RowReader row(db, lotColumns + QStringLiteral(" WHERE l.入库ID = ? ORDER BY l.库存ID"),
+                  {lotId});
+    if (!row.next())
         return std::nullopt;
-    return found.first();
+    return lotAt(row);
 }
 
 QDate receivedOn(ReagentDatabase& db, qint64 lotId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/message.h"
+#include "core/app/text_list.h"
 #include "core/stock/document_numbers.h"
 
 #include <QDate>
@@ -39,10 +40,53 @@ struct Lot {
 // The lot list's columns, and the default widths both pages start from.
 QStringList headers();
 QString defaultWidths();
-// The eighteen cells of a lot in the list, the running number (row + 1) first; a cell is
-// made when the list draws it.
+// A lot list has eighteen cells a row, the running number (row + 1) first.
 inline constexpr int columnCount = 18;
-QString cell(const Lot& lot, qsizetype row, int column);
+
+// Lots as a page lists them: their keys and numbers beside their texts, the texts UTF-8 in one
+// buffer. A list of hundreds of lots made ten strings a lot of which the page draws a screen;
+// a cell's text is made when the list draws it, and a whole Lot when one is chosen.
+class LotList {
+public:
+    qsizetype size() const { return numbers_.size(); }
+    bool isEmpty() const { return numbers_.isEmpty(); }
+    void append(const Lot& lot);
+    // The lot of a statement's current row (the columns lotAt reads).
+    void append(RowReader& row);
+
+    Lot at(qsizetype row) const;
+    qint64 lotId(qsizetype row) const { return numbers_[row].lotId; }
+    // What remains of the lot once a line drew on it.
+    void setQuantity(qsizetype row, double quantity) { numbers_[row].quantity = quantity; }
+    QString cell(qsizetype row, int column) const;
+
+private:
+    enum Text {
+        Batch,
+        StoragePlace,
+        Name,
+        PinyinCode,
+        Specification,
+        Unit,
+        Group,
+        ApprovalNumber,
+        ManufacturerId,
+        ManufacturerName,
+        TextCount,
+    };
+    struct Numbers {
+        qint64 lotId;
+        qint64 reagentId;
+        qint64 supplierId;
+        QDate expiry;
+        double quantity;
+        double price;
+    };
+    QString text(qsizetype row, Text field) const { return texts_.text(row * TextCount + field); }
+
+    QList<Numbers> numbers_;
+    TextList texts_; // TextCount texts a lot, in the order of Text
+};
 // The list columns a near-expiry or expired list colours (the running number stays).
 inline constexpr int firstColouredColumn = 1;
 inline constexpr int lastColouredColumn = 15;
@@ -50,15 +94,15 @@ inline constexpr int lastColouredColumn = 15;
 // Lots whose reagent's pinyin code contains the text (letter case ignored; an empty text
 // lists every lot), by reagent in pinyin order and, within a reagent, earliest expiry first.
 // Expired lots and lots of retired reagents are included.
-QList<Lot> search(ReagentDatabase& db, const QString& pinyinText);
+LotList search(ReagentDatabase& db, const QString& pinyinText);
 // The lot of the current row of a statement whose first sixteen columns are those of a lot
 // list: key, reagent, batch, expiry, quantity, price, place, supplier, then the reagent's
 // name, pinyin code, specification, unit, group, approval number, manufacturer key and name.
 Lot lotAt(RowReader& row);
 // Lots that expire within `days` days from today (today included), and lots already
 // expired; by expiry date. The one expiry rule of core/stock/expiry.h decides both.
-QList<Lot> nearExpiry(ReagentDatabase& db, const QDate& today, int days);
-QList<Lot> expired(ReagentDatabase& db, const QDate& today);
+LotList nearExpiry(ReagentDatabase& db, const QDate& today, int days);
+LotList expired(ReagentDatabase& db, const QDate& today);
 // The lot as it is now, if it still exists.
 std::optional<Lot> find(ReagentDatabase& db, qint64 lotId);
 

@@ -145,14 +145,16 @@ void LotPage::clearChoice() {
     updateAmount();
 }
 
-void LotPage::showLots(QList<Lots::Lot> lots, const QColor& colour) {
+void LotPage::showLots(Lots::LotList lots, const QColor& colour) {
     // A refilled list has no current row, and the lot chosen before is no longer chosen.
     clearChoice();
     listed_ = std::move(lots);
     const QSignalBlocker blocker(lotList_);
     GridModel& grid = lotList_->grid();
-    grid.setTable(
-        std::make_shared<RecordTable<Lots::Lot>>(listed_, Lots::columnCount, &Lots::cell));
+    grid.setTable(std::make_shared<ListTable<Lots::LotList>>(
+        listed_, Lots::columnCount, [](const Lots::LotList& lots, qsizetype row, int column) {
+            return lots.cell(row, column);
+        }));
     if (colour.isValid())
         grid.setRowsForeground(QList<QColor>(grid.rowCount(), colour), Lots::firstColouredColumn,
                                Lots::lastColouredColumn);
@@ -162,7 +164,7 @@ void LotPage::showLots(QList<Lots::Lot> lots, const QColor& colour) {
 void LotPage::choose(int row) {
     if (row < 0 || row >= listed_.size())
         return;
-    const Lots::Lot lot = listed_[row];
+    const Lots::Lot lot = listed_.at(row);
     chosen_ = lot;
     QString quantity = Format::plainNumber(lot.quantity);
     bool asked = false;
@@ -196,10 +198,10 @@ void LotPage::showLotQuantity(double quantity) {
         return;
     chosen_->quantity = quantity;
     const int row = lotList_->currentRow();
-    if (row >= 0 && row < listed_.size() && listed_[row].lotId == chosen_->lotId) {
-        listed_[row].quantity = quantity;
+    if (row >= 0 && row < listed_.size() && listed_.lotId(row) == chosen_->lotId) {
+        listed_.setQuantity(row, quantity);
         for (const int column : {QuantityColumn, AmountColumn})
-            lotList_->grid().setText(row, column, Lots::cell(listed_[row], row, column));
+            lotList_->grid().setText(row, column, listed_.cell(row, column));
     }
     c_.quantity->setRange(oneOrLess(quantity), quantity);
     c_.quantity->setText(Format::plainNumber(quantity));

@@ -66,7 +66,7 @@ protected:
     void proposeNumber();
     void searchLots();
     // Replaces the listed lots; the list then has no current row and no lot is chosen.
-    void showLots(QList<Lots::Lot> lots, const QColor& colour = {});
+    void showLots(Lots::LotList lots, const QColor& colour = {});
     // After a successful commit: the document again, the lots again (so no lot is
     // current), the focus back in the search box, the tree closed.
     void afterCommit();
@@ -99,6 +99,6 @@ private:
     void searchTextChanged(const QString& text);
     void fillCombo(QComboBox* box, const QStringList& texts);
 
-    QList<Lots::Lot> listed_;
+    Lots::LotList listed_;
     std::optional<Lots::Lot> chosen_;
 };

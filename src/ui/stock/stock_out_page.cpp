@@ -127,8 +127,7 @@ void StockOutPage::loadReceipt() {
         const BusyCursor busy(prompt_);
         lines = BatchStockOut::receiptLines(db_, receipts_->currentText());
     }
-    QList<Lots::Lot> lots;
-    lots.reserve(lines.size());
+    Lots::LotList lots;
     for (const BatchStockOut::ReceiptLine& line : lines)
         lots.append(line.lot);
     showLots(std::move(lots));

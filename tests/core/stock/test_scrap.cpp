@@ -57,10 +57,10 @@ int count(ReagentDatabase& db, const QString& table) {
     return db.scalar(u"SELECT COUNT(*) FROM "_s + table).toInt();
 }
 
-QString names(const QList<Lots::Lot>& lots) {
+QString names(const Lots::LotList& lots) {
     QStringList out;
-    for (const Lots::Lot& lot : lots)
-        out.append(lot.name + u" "_s + lot.batch);
+    for (qsizetype row = 0; row < lots.size(); ++row)
+        out.append(lots.at(row).name + u" "_s + lots.at(row).batch);
     return out.join(u", "_s);
 }
 
@@ -278,17 +278,22 @@ void TestScrap::searchOrderAndPattern() {
     QCOMPARE(names(Lots::search(data.db(), u"_"_s)), u"停用试剂_A R1"_s);
     QCOMPARE(names(Lots::search(data.db(), u"N%D"_s)), QString());
 
-    const QList<Lots::Lot> found = Lots::search(data.db(), u"gbzam"_s);
+    const Lots::LotList found = Lots::search(data.db(), u"gbzam"_s);
     QCOMPARE(found.size(), 1);
     QStringList cells;
     for (int column = 0; column < Lots::columnCount; ++column)
-        cells.append(Lots::cell(found.first(), 0, column));
+        cells.append(found.cell(0, column));
     QCOMPARE(cells.size(), Lots::headers().size());
     QCOMPARE(cells.size(), 18);
     QCOMPARE(cells.mid(0, 13), (QStringList{u"1"_s, u"GBZAM"_s, u"谷丙转氨酶"_s, u"100T"_s, u"B1"_s,
                                             u"2016年6月1日"_s, u"罗氏诊断"_s, u"生化"_s, u"10"_s,
                                             u"12.5"_s, u"盒"_s, u"￥125"_s, u"冷藏柜"_s}));
     QCOMPARE(cells[15], QString::number(s.lotId));
+    // A lot chosen from the list, listed again (as a receipt's lines are), shows the same.
+    Lots::LotList again;
+    again.append(found.at(0));
+    for (int column = 0; column < Lots::columnCount; ++column)
+        QCOMPARE(again.cell(0, column), cells[column]);
     QCOMPARE(Lots::receivedOn(data.db(), s.lotId), QDate(2015, 6, 1));
 }
 
