@@ -17,5 +17,4 @@ struct KeyedTexts {
         keys.append(key);
         texts.append(utf8);
     }
-    bool operator==(const KeyedTexts&) const = default;
 };

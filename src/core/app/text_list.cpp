@@ -53,12 +53,3 @@ QStringList TextList::toStringList() const {
         texts.append(text(at));
     return texts;
 }
-
-bool TextList::operator==(const TextList& other) const {
-    if (size() != other.size())
-        return false;
-    for (qsizetype at = 0; at < size(); ++at)
-        if (bytes(at) != other.bytes(at))
-            return false;
-    return true;
-}

@@ -36,8 +36,6 @@ public:
     // The place of the first text equal to `utf8` from `from` on, or -1.
     qsizetype indexOf(QByteArrayView utf8, qsizetype from = 0) const;
     QStringList toStringList() const;
-    // The same texts in the same order, wherever their bytes lie in either buffer.
-    bool operator==(const TextList& other) const;
 
 private:
     // Half the size of two qsizetype: a list of ten thousand rows holds a hundred thousand

@@ -26,10 +26,6 @@ void TextListTest::editedAsADropDownEditsItsEntries() {
     texts.truncate(1);
     QCOMPARE(texts.toStringList(), QStringList{QStringLiteral("[入]20260630-001")});
     QVERIFY(texts.bytes(1).isNull()); // past the end
-    // Equal by their texts, not by where the edits left the bytes.
-    QCOMPARE(texts, TextList(QStringList{QStringLiteral("[入]20260630-001")}));
-    QVERIFY(texts != TextList(QStringList{QStringLiteral("[入]20260630-002")}));
-    QVERIFY(texts != TextList());
 }
 
 // A box's empty first entry is an empty string, as the entries a box makes itself are.
