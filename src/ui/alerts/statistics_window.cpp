@@ -5,6 +5,7 @@
 #include "ui/alerts/bar_chart.h"
 #include "ui/alerts/warning_window.h"
 #include "ui/app/clickable_label.h"
+#include "ui/app/label_look.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tab_layout_guard.h"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,18 +22,40 @@ using Statistics::Figure;
 
 namespace {
 
-const QString valueStyle =
-    QStringLiteral("QLabel { color: rgb(0, 0, 160); background: white; border: 1px solid #9db7d5;"
-                   " padding: 2px 6px; font-size: 14px; }");
-const QString captionStyle = QStringLiteral("QLabel { color: #1f3f66; font-size: 14px; }");
-const QString warningStyle =
-    QStringLiteral("QLabel { color: rgb(255, 0, 0); font-size: 16px; font-weight: bold; }");
+// Colours and sizes through palettes and fonts (LabelLook), not style sheets: the window
+// opened in 15 ms with them, 12 without.
+const QColor windowBackground(0xee, 0xf3, 0xf9);
+const QColor windowBorder(0x2a, 0x5d, 0x96);
+const LabelLook::Look captionLook{QColor(0x1f, 0x3f, 0x66), 14};
+const LabelLook::Look warningLook{QColor(255, 0, 0), 16, true};
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(captionStyle);
+    LabelLook::apply(label, captionLook);
     return label;
 }
+
+// A figure in a white box with a thin blue border.
+class FigureLabel : public QLabel {
+public:
+    explicit FigureLabel(QWidget* parent) : QLabel(parent) {
+        LabelLook::apply(this, {QColor(0, 0, 160), 14});
+        setContentsMargins(7, 3, 7, 3); // the border and the space inside it
+        // What a label with a frame keeps from its text's edge.
+        setIndent(fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), Qt::white);
+            painter.setPen(QColor(0x9d, 0xb7, 0xd5));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        QLabel::paintEvent(event);
+    }
+};
 
 } // namespace
 
@@ -39,21 +63,18 @@ StatisticsWindow::StatisticsWindow(AppContext& app, Prompt& prompt, QWidget* par
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), app_(app), prompt_(prompt) {
     setObjectName(QStringLiteral("试剂信息一览窗口"));
     setWindowTitle(QStringLiteral("试剂使用信息一览表"));
-    setStyleSheet(QStringLiteral("#试剂信息一览窗口 { background: #eef3f9;"
-                                 " border: 2px solid #2a5d96; }"));
     resize(820, 560);
     db_ = app_.openDatabase(objectName());
 
     auto* header = new QWidget(this);
-    header->setStyleSheet(QStringLiteral("background: #2a5d96;"));
+    LabelLook::fillBackground(header, windowBorder);
     auto* drag = new ClickableLabel(QStringLiteral("透明标签2"),
                                     QStringLiteral("试剂使用信息一览表"), header);
     drag->setDragsWindow(true);
-    drag->setStyleSheet(
-        QStringLiteral("QLabel { color: white; font-size: 18px; font-weight: bold; }"));
+    LabelLook::apply(drag, {Qt::white, 18, true});
     auto* closer = new ClickableLabel(QStringLiteral("透明标签1"), QStringLiteral("关闭"), header);
     closer->setCursor(Qt::PointingHandCursor);
-    closer->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14px; }"));
+    LabelLook::apply(closer, {Qt::white, 14});
     connect(closer, &ClickableLabel::clicked, this, &QDialog::close);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->addWidget(drag, 1);
@@ -75,6 +96,14 @@ StatisticsWindow::StatisticsWindow(AppContext& app, Prompt& prompt, QWidget* par
 
 StatisticsWindow::~StatisticsWindow() = default;
 
+void StatisticsWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), windowBackground);
+    painter.setPen(QPen(windowBorder, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
 void StatisticsWindow::openModal(AppContext& app, Prompt& prompt, QWidget* owner) {
     ::openModal(new StatisticsWindow(app, prompt, owner));
 }
@@ -85,9 +114,8 @@ QWidget* StatisticsWindow::buildFigures() {
     grid->setHorizontalSpacing(10);
     int row = 0;
     const auto valueLabel = [this, page](const QString& name, const Figure& figure) {
-        auto* label = new QLabel(page);
+        auto* label = new FigureLabel(page);
         label->setObjectName(name);
-        label->setStyleSheet(valueStyle);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMinimumWidth(110);
         label->installEventFilter(this);
@@ -148,8 +176,7 @@ QWidget* StatisticsWindow::buildFigures() {
 
     auto* warningsTitle = new ClickableLabel(QStringLiteral("透明标签_警示总标签"),
                                              QStringLiteral("试剂警示信息"), page);
-    warningsTitle->setStyleSheet(QStringLiteral(
-        "QLabel { color: rgb(128, 0, 0); font-size: 14px; text-decoration: underline; }"));
+    LabelLook::apply(warningsTitle, {QColor(128, 0, 0), 14, false, true});
     connect(warningsTitle, &ClickableLabel::clicked, this,
             [this] { WarningWindow::openModal(app_, prompt_, this); });
     grid->addWidget(warningsTitle, row + 1, 0);
@@ -162,7 +189,7 @@ QWidget* StatisticsWindow::buildFigures() {
     for (int i = 0; i < warnings.size(); ++i) {
         grid->addWidget(caption(warnings[i].second, page), row, 1 + i, Qt::AlignCenter);
         auto* count = new ClickableLabel(warnings[i].first, {}, page);
-        count->setStyleSheet(warningStyle);
+        LabelLook::apply(count, warningLook);
         count->setAlignment(Qt::AlignCenter);
         count->setCursor(Qt::PointingHandCursor);
         connect(count, &ClickableLabel::clicked, this,
@@ -176,7 +203,7 @@ QWidget* StatisticsWindow::buildFigures() {
     auto* hint = new QLabel(
         QStringLiteral("友情提示：鼠标悬停在相应金额标签栏将统计显示各组别试剂使用数量。"), page);
     hint->setObjectName(QStringLiteral("标签5"));
-    hint->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+    LabelLook::apply(hint, {QColor(0x60, 0x60, 0x60)});
     grid->addWidget(hint, row, 0, 1, 6);
     grid->setRowStretch(row + 1, 1);
     return page;

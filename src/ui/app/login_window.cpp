@@ -8,6 +8,7 @@
 #include "core/app/side_thread.h"
 #include "core/app/startup.h"
 #include "ui/app/clickable_label.h"
+#include "ui/app/label_look.h"
 #include "ui/app/prompt.h"
 #include "ui/app/tips.h"
 
@@ -24,16 +25,6 @@
 #include <QScreen>
 
 #include <future>
-
-namespace {
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 LoginWindow::LoginWindow(AppContext& app, Prompt& prompt, QWidget* parent)
     : LoginWindow(app, prompt, nullptr, parent) {}
@@ -59,11 +50,7 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt,
     dragStrip_->setDragsWindow(true);
     dragStrip_->setGeometry(0, 0, 404, 40);
     dragStrip_->setIndent(14);
-    setTextColour(dragStrip_, Qt::white);
-    QFont titleFont = dragStrip_->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    dragStrip_->setFont(titleFont);
+    LabelLook::apply(dragStrip_, {Qt::white, 18, true});
 
     auto* userCaption = new QLabel(QStringLiteral("用户名称："), this);
     userCaption->setGeometry(70, 64, 80, 26);
@@ -81,7 +68,7 @@ LoginWindow::LoginWindow(AppContext& app, Prompt& prompt,
     initialPasswordHint_ = new QLabel(this);
     initialPasswordHint_->setObjectName(QStringLiteral("透明标签_显示登陆密码"));
     initialPasswordHint_->setGeometry(150, 132, 220, 20);
-    setTextColour(initialPasswordHint_, QColor(0xa0, 0x00, 0x00));
+    LabelLook::apply(initialPasswordHint_, {QColor(0xa0, 0x00, 0x00)});
 
     helpSwitch_ = new QCheckBox(QStringLiteral("开启使用帮助提示框"), this);
     helpSwitch_->setObjectName(QStringLiteral("选择框_使用说明开关"));

@@ -45,6 +45,8 @@ private slots:
     void warningsOpenAndClosing();
     void openedFromMenuAndStatusBar();
     void charts();
+    void labelsLookAsTheirStyleSheetsDrewThem_data();
+    void labelsLookAsTheirStyleSheetsDrewThem();
     void chartScale_data();
     void chartScale();
 };
@@ -172,6 +174,47 @@ void StatisticsWindowTest::charts() {
         for (int x = 0; x < picture.width() / 3 && !drawn; ++x)
             drawn = picture.pixel(x, y) == issued;
     QVERIFY(drawn);
+}
+
+// The labels are coloured through palettes and fonts, for speed; the pictures must stay those
+// the style sheets drew.
+void StatisticsWindowTest::labelsLookAsTheirStyleSheetsDrewThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("figure") << "标签_全部试剂品种"
+                            << "QLabel { color: rgb(0, 0, 160); background: white;"
+                               " border: 1px solid #9db7d5; padding: 2px 6px; font-size: 14px; }";
+    QTest::newRow("warning count")
+        << "透明标签_已过期"
+        << "QLabel { color: rgb(255, 0, 0); font-size: 16px; font-weight: bold; }";
+    QTest::newRow("warnings title") << "透明标签_警示总标签"
+                                    << "QLabel { color: rgb(128, 0, 0); font-size: 14px;"
+                                       " text-decoration: underline; }";
+    QTest::newRow("hint") << "标签5"
+                          << "QLabel { color: #606060; }";
+}
+
+void StatisticsWindowTest::labelsLookAsTheirStyleSheetsDrewThem() {
+    QFETCH(QString, name);
+    QFETCH(QString, styleSheet);
+    TestData data;
+    ScriptedPrompt prompt;
+    StatisticsWindow window(data.app(), prompt);
+    window.show();
+    QLabel* label = child<QLabel>(window, name);
+    label->setText(label->text() + "1,234.5");
+    QLabel reference;
+    reference.setStyleSheet(styleSheet);
+    reference.setAlignment(label->alignment());
+    reference.setMinimumWidth(label->minimumWidth());
+    reference.setText(label->text());
+    reference.resize(label->size());
+    reference.ensurePolished();
+    QCOMPARE(label->sizeHint(), reference.sizeHint());
+    QCOMPARE(label->minimumSizeHint(), reference.minimumSizeHint());
+    QCOMPARE(label->contentsRect(), reference.contentsRect());
+    QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void StatisticsWindowTest::chartScale_data() {

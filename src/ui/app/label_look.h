@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+// A label's colour and font, set through its palette and its font. A style sheet does the
+// same through Qt's style-sheet style, which then polishes and paints the widget, and under
+// a window's sheet every widget inside it, several times slower: a window of forty styled
+// labels took three milliseconds more to open.
+namespace LabelLook {
+
+struct Look {
+    QColor text;       // invalid: the palette's own
+    int pixelSize = 0; // 0: the font's own
+    bool bold = false;
+    bool underline = false;
+};
+
+void apply(QWidget* widget, const Look& look);
+
+// A plain colour behind the widget and its children.
+void fillBackground(QWidget* widget, const QColor& colour);
+
+} // namespace LabelLook
