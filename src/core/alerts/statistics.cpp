@@ -117,22 +117,34 @@ Overview compute(ReagentDatabase& db, const QDate& today, int reminderDays) {
         return result;
     };
 
-    // All five periods of every kind in one pass; a period without a valued line sums to NULL.
+    // All time from every row of each kind; the periods of this year, which hold the quarter,
+    // the month and today, only from the year's rows, which the key finds. Testing every
+    // period on every row of ten years took three times as long. A period without a valued
+    // line sums to NULL.
     const MovementSource source = movementSource(db);
-    QString sql = QStringLiteral("SELECT 变动标志, CASE WHEN SUM(%1) > 0 THEN SUM(%2) END")
-                      .arg(source.valued, source.value);
+    const QString valuedSum = QStringLiteral("CASE WHEN SUM(%1) > 0 THEN SUM(%2) END");
+    const QString kinds = QStringLiteral(" WHERE 变动标志 IN ('1', '2', '3')");
+    const QString within = QStringLiteral("CASE WHEN 登记日期 >= ? AND 登记日期 < ? THEN %1 END");
+    QString sql = QStringLiteral("SELECT a.变动标志, a.所有");
+    QString periods;
     QVariantList values;
     for (Span span : spans().mid(1)) {
+        const QString column = QStringLiteral("期") + QString::number(int(span));
+        sql += QStringLiteral(", y.") + column;
+        periods += QStringLiteral(", ") +
+                   valuedSum.arg(within.arg(source.valued), within.arg(source.value)) +
+                   QStringLiteral(" AS ") + column;
         const Periods::Period p = periodOf(span, today);
-        const QString within = QStringLiteral("登记日期 >= ? AND 登记日期 < ?");
-        sql += QStringLiteral(", CASE WHEN SUM(CASE WHEN %1 THEN %2 END) > 0"
-                              " THEN SUM(CASE WHEN %1 THEN %3 END) END")
-                   .arg(within, source.valued, source.value);
         values += p.values() + p.values();
     }
-    sql += QStringLiteral(" FROM ") + source.table +
-           QStringLiteral(" WHERE 变动标志 IN ('1', '2', '3') GROUP BY 变动标志"
-                          " ORDER BY 变动标志");
+    const Periods::Period year = periodOf(Span::Year, today);
+    values += year.values();
+    sql += QStringLiteral(" FROM (SELECT 变动标志, ") + valuedSum.arg(source.valued, source.value) +
+           QStringLiteral(" AS 所有 FROM ") + source.table + kinds +
+           QStringLiteral(" GROUP BY 变动标志) a LEFT JOIN (SELECT 变动标志") + periods +
+           QStringLiteral(" FROM ") + source.table + kinds +
+           QStringLiteral(" AND 登记日期 >= ? AND 登记日期 < ? GROUP BY 变动标志) y"
+                          " ON y.变动标志 = a.变动标志 ORDER BY a.变动标志");
     QSqlQuery movements = db.run(sql, values);
     if (!movements.isActive())
         return fail();

@@ -70,11 +70,12 @@ void StatisticsTest::movementPeriods() {
     move(db, "1", QDate(2014, 12, 31), 999, 10000); // no reagent row: still in the totals
     move(db, "2", today, r, 0.5);
     move(db, "4", today, r, 7); // not a kind the overview shows
+    move(db, "3", QDate(2014, 1, 2), r, 5); // a kind seen only in an earlier year
     const Statistics::Overview o = Statistics::compute(db, today, 30);
     QVERIFY(o.ok);
     QCOMPARE(row(o, Kind::In), QStringList({"11116", "1116", "116", "16", "6"}));
     QCOMPARE(row(o, Kind::Out), QStringList(5, "0.5"));
-    QCOMPARE(row(o, Kind::Scrap), QStringList(5, QString()));
+    QCOMPARE(row(o, Kind::Scrap), QStringList({"5", "", "", "", ""}));
 }
 
 void StatisticsTest::quarterTurns_data() {
