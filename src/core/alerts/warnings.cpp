@@ -17,8 +17,10 @@ const QString lotsFrom = QStringLiteral(" FROM 库存表 k JOIN 试剂信息表 
 const QString totalsFrom = QStringLiteral(
     " FROM 试剂信息表 r JOIN (SELECT 试剂ID, SUM(数量) AS 新数量 FROM 库存表 GROUP BY 试剂ID) b"
     " ON b.试剂ID = r.试剂ID");
-const QString zeroStockCondition = QStringLiteral(
-    " WHERE r.停用 = '1' AND NOT EXISTS (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)");
+const QString inUse = QStringLiteral("r.停用 = '1'");
+const QString zeroStockCondition =
+    QStringLiteral(" WHERE ") + inUse +
+    QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM 库存表 k WHERE k.试剂ID = r.试剂ID)");
 const QString manufacturerJoin =
     QStringLiteral(" LEFT JOIN 厂商 m ON CAST(m.厂商ID AS TEXT) = r.厂商ID");
 
@@ -35,10 +37,9 @@ Condition lotCondition(Category category, const QDate& today, int reminderDays) 
 }
 
 QString limitCondition(Category category) {
-    return QStringLiteral(" WHERE ") +
-           (category == Category::BelowLower
-                ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
-                : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限")));
+    return category == Category::BelowLower
+               ? StockLimits::belowLowerSql(QStringLiteral("b.新数量"), QStringLiteral("r.下限"))
+               : StockLimits::aboveUpperSql(QStringLiteral("b.新数量"), QStringLiteral("r.上限"));
 }
 
 List failed(ReagentDatabase& db) {
@@ -160,7 +161,7 @@ List reagents(ReagentDatabase& db, Category category) {
                          stock + QStringLiteral(", COALESCE(r.单位, ''), ") + limit;
     const QString from =
         zero ? QStringLiteral(" FROM 试剂信息表 r") + manufacturerJoin + zeroStockCondition
-             : totalsFrom + manufacturerJoin + limitCondition(category);
+             : totalsFrom + manufacturerJoin + QStringLiteral(" WHERE ") + limitCondition(category);
     RowReader row(db, head + from + QStringLiteral(" ORDER BY r.拼音代码, r.试剂名称, r.试剂ID"));
     if (!row.isActive())
         return failed(db);
@@ -233,14 +234,21 @@ QString defaultWidths(Layout layout) {
 Counts counts(ReagentDatabase& db, const QDate& today, int reminderDays) {
     const Condition expired = lotCondition(Category::Expired, today, reminderDays);
     const Condition near = lotCondition(Category::NearExpiry, today, reminderDays);
+    // Both limits from one reading of every reagent's stock, which took as long as the rest
+    // of the counts together. The reagents in use without a lot are those in use less those
+    // in use that have one, counted in the same pass.
+    const auto countOf = [](const QString& condition) {
+        return QStringLiteral("COALESCE(SUM(CASE WHEN ") + condition +
+               QStringLiteral(" THEN 1 ELSE 0 END), 0)");
+    };
     QSqlQuery q =
         db.run(QStringLiteral("SELECT (SELECT COUNT(*)") + lotsFrom + expired.sql +
                    QStringLiteral("), (SELECT COUNT(*)") + lotsFrom + near.sql +
-                   QStringLiteral("), (SELECT COUNT(*)") + totalsFrom +
-                   limitCondition(Category::BelowLower) + QStringLiteral("), (SELECT COUNT(*)") +
-                   totalsFrom + limitCondition(Category::AboveUpper) +
-                   QStringLiteral("), (SELECT COUNT(*) FROM 试剂信息表 r") + zeroStockCondition +
-                   QStringLiteral(")"),
+                   QStringLiteral("), t.低, t.高, (SELECT COUNT(*) FROM 试剂信息表 r WHERE ") +
+                   inUse + QStringLiteral(") - t.在用 FROM (SELECT ") +
+                   countOf(limitCondition(Category::BelowLower)) + QStringLiteral(" AS 低, ") +
+                   countOf(limitCondition(Category::AboveUpper)) + QStringLiteral(" AS 高, ") +
+                   countOf(inUse) + QStringLiteral(" AS 在用") + totalsFrom + QStringLiteral(") t"),
                expired.values + near.values);
     Counts result;
     if (!q.isActive() || !q.next()) {

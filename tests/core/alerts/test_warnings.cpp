@@ -147,6 +147,9 @@ void WarningsTest::zeroStock() {
     reagentWithLimits(db, "停用无货", "TYWH", 4, 0, "0");
     const qint64 stocked = reagentWithLimits(db, "在用有货", "ZYYH", 0, 0);
     StockFixture::addLot(db, Lot{stocked, today.addDays(100), 1, 1});
+    StockFixture::addLot(db, Lot{stocked, today.addDays(200), 2, 1}); // counted once
+    const qint64 retired = reagentWithLimits(db, "停用有货", "TYYH", 0, 0, "0");
+    StockFixture::addLot(db, Lot{retired, today.addDays(100), 1, 1});
     // A lot with no reagent must not hide every zero-stock reagent.
     db.execute("INSERT INTO 库存表 (试剂ID, 数量, 单价, 有效期) VALUES (NULL, 1, 1, '2016-01-01')");
     QCOMPARE(listed(db, Category::ZeroStock, today, 30), QStringList("在用无货"));
