@@ -40,9 +40,7 @@ class FigureLabel : public QLabel {
 public:
     explicit FigureLabel(QWidget* parent) : QLabel(parent) {
         LabelLook::apply(this, {QColor(0, 0, 160), 14});
-        setContentsMargins(7, 3, 7, 3); // the border and the space inside it
-        // What a label with a frame keeps from its text's edge.
-        setIndent(fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2);
+        LabelLook::pad(this, QMargins(7, 3, 7, 3)); // the border and the space inside it
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include "core/app/reagent_database.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/item_tree.h"
+#include "ui/app/label_look.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 
@@ -27,15 +28,14 @@ WarningWindow::WarningWindow(AppContext& app, Prompt& prompt, QWidget* parent,
     auto* title = new QLabel(QStringLiteral("试剂警示信息"), this);
     title->setObjectName(QStringLiteral("标签_主标题"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(
-        QStringLiteral("QLabel { color: rgb(128, 0, 0); font-size: 20px; font-weight: bold; }"));
+    LabelLook::apply(title, {QColor(128, 0, 0), 20, true});
 
     tree_ = new ItemTree(QStringLiteral("树型框_警示信息"), this);
     tree_->setFixedWidth(190);
 
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("标签_警示信息提示"));
-    hint_->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 0, 160); font-size: 14px; }"));
+    LabelLook::apply(hint_, {QColor(0, 0, 160), 14});
 
     grid_ = new GridList(QStringLiteral("高级表格1"), this);
 

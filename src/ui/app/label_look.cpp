@@ -1,5 +1,6 @@
 #include "ui/app/label_look.h"
 
+#include <QLabel>
 #include <QWidget>
 
 namespace LabelLook {
@@ -18,6 +19,13 @@ void apply(QWidget* widget, const Look& look) {
         font.setUnderline(look.underline);
         widget->setFont(font);
     }
+    if (look.background.isValid())
+        fillBackground(widget, look.background);
+}
+
+void pad(QLabel* label, const QMargins& margins) {
+    label->setContentsMargins(margins);
+    label->setIndent(label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2);
 }
 
 void fillBackground(QWidget* widget, const QColor& colour) {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QLabel;
+class QMargins;
 class QWidget;
 
 // A label's colour and font, set through its palette and its font. A style sheet does the
@@ -11,13 +13,19 @@ class QWidget;
 namespace LabelLook {
 
 struct Look {
-    QColor text;       // invalid: the palette's own
+    QColor text{};     // invalid: the palette's own
     int pixelSize = 0; // 0: the font's own
     bool bold = false;
     bool underline = false;
+    QColor background{}; // invalid: none of its own
 };
 
 void apply(QWidget* widget, const Look& look);
+
+// The space a style sheet's padding and border keep inside a label: the margins, and the
+// indent Qt keeps between the text and a framed label's edge, half an x of its font (so set
+// the font first).
+void pad(QLabel* label, const QMargins& margins);
 
 // A plain colour behind the widget and its children.
 void fillBackground(QWidget* widget, const QColor& colour);

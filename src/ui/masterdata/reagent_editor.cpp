@@ -9,6 +9,7 @@
 #include "ui/app/dialog_button.h"
 #include "ui/app/grid_list.h"
 #include "ui/app/item_tree.h"
+#include "ui/app/label_look.h"
 #include "ui/app/modal.h"
 #include "ui/app/prompt.h"
 #include "ui/app/rights_check.h"
@@ -203,14 +204,13 @@ void ReagentEditor::buildControls() {
     heading_->setObjectName(QStringLiteral("标签_主标题"));
     heading_->setFixedHeight(50);
     heading_->setAlignment(Qt::AlignCenter);
-    heading_->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(47, 111, 176);"
-                                           " color: white; font-size: 22px; font-weight: bold; }"));
+    LabelLook::apply(heading_, {Qt::white, 22, true, false, QColor(47, 111, 176)});
 
     footer_ = new QLabel(QStringLiteral("回车键或右光标键跳到下一项，左光标键回到上一项。"), this);
     footer_->setObjectName(QStringLiteral("标签_底部"));
     footer_->setFixedHeight(27);
-    footer_->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(217, 228, 241);"
-                                          " padding-left: 8px; }"));
+    LabelLook::apply(footer_, {{}, 0, false, false, QColor(217, 228, 241)});
+    LabelLook::pad(footer_, QMargins(8, 0, 0, 0));
 
     // Left: group tree above the state filter.
     tree_ = new ItemTree(QStringLiteral("树型框_试剂信息"), this);

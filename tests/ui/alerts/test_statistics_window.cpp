@@ -1,6 +1,7 @@
 #include "core/app/control_record.h"
 #include "scripted_prompt.h"
 #include "stock_fixture.h"
+#include "style_sheet_look.h"
 #include "test_data.h"
 #include "ui/alerts/bar_chart.h"
 #include "ui/alerts/statistics_window.h"
@@ -203,18 +204,7 @@ void StatisticsWindowTest::labelsLookAsTheirStyleSheetsDrewThem() {
     window.show();
     QLabel* label = child<QLabel>(window, name);
     label->setText(label->text() + "1,234.5");
-    QLabel reference;
-    reference.setStyleSheet(styleSheet);
-    reference.setAlignment(label->alignment());
-    reference.setMinimumWidth(label->minimumWidth());
-    reference.setText(label->text());
-    reference.resize(label->size());
-    reference.ensurePolished();
-    QCOMPARE(label->sizeHint(), reference.sizeHint());
-    QCOMPARE(label->minimumSizeHint(), reference.minimumSizeHint());
-    QCOMPARE(label->contentsRect(), reference.contentsRect());
-    QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
-             reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(styleSheetDifference(*label, styleSheet), QString());
 }
 
 void StatisticsWindowTest::chartScale_data() {

@@ -1,6 +1,7 @@
 #include "core/app/control_record.h"
 #include "scripted_prompt.h"
 #include "stock_fixture.h"
+#include "style_sheet_look.h"
 #include "test_data.h"
 #include "ui/alerts/warning_window.h"
 #include "ui/app/grid_list.h"
@@ -78,6 +79,7 @@ private slots:
     void startupOpening();
     void startupWindowReadAhead();
     void startupFailureIsShown();
+    void labelsLookAsTheirStyleSheetsDrewThem();
 };
 
 void WarningWindowTest::opensOnExpiredLots() {
@@ -257,6 +259,21 @@ void WarningWindowTest::startupFailureIsShown() {
     QVERIFY(std::any_of(prompt.messages.cbegin(), prompt.messages.cend(),
                         [](const auto& m) { return m.text.startsWith("读取警示信息失败："); }));
     window->close();
+}
+
+void WarningWindowTest::labelsLookAsTheirStyleSheetsDrewThem() {
+    TestData data;
+    fill(data);
+    ScriptedPrompt prompt;
+    WarningWindow window(data.app(), prompt);
+    window.show();
+    QCOMPARE(styleSheetDifference(*child<QLabel>(window, "标签_主标题"),
+                                  "QLabel { color: rgb(128, 0, 0); font-size: 20px;"
+                                  " font-weight: bold; }"),
+             QString());
+    QCOMPARE(styleSheetDifference(*child<QLabel>(window, "标签_警示信息提示"),
+                                  "QLabel { color: rgb(0, 0, 160); font-size: 14px; }"),
+             QString());
 }
 
 QTEST_MAIN(WarningWindowTest)

@@ -2,6 +2,7 @@
 
 #include "core/app/help_tips.h"
 #include "scripted_prompt.h"
+#include "style_sheet_look.h"
 #include "test_data.h"
 #include "ui/app/grid_list.h"
 #include "ui/masterdata/base_list_window.h"
@@ -101,6 +102,7 @@ private slots:
     void tipsOnlyWhenSwitchedOn();
     void baseListRefillKeepsChoice();
     void manufacturerWindowNeedsRight();
+    void labelsLookAsTheirStyleSheetsDrewThem();
 
 private:
     template <class T> T* child(const QString& name) {
@@ -651,6 +653,19 @@ void TestReagentEditor::manufacturerWindowNeedsRight() {
     QCOMPARE(makers->count(), 3); // now every manufacturer: the retired one and the new one too
     QCOMPARE(makers->currentData().toString(), QString::number(maker_));
     window->close();
+}
+
+void TestReagentEditor::labelsLookAsTheirStyleSheetsDrewThem() {
+    openEditor();
+    editor_->show();
+    QCOMPARE(styleSheetDifference(*child<QLabel>(u"标签_主标题"_s),
+                                  u"QLabel { background-color: rgb(47, 111, 176); color: white;"
+                                  " font-size: 22px; font-weight: bold; }"_s),
+             QString());
+    QCOMPARE(styleSheetDifference(*child<QLabel>(u"标签_底部"_s),
+                                  u"QLabel { background-color: rgb(217, 228, 241);"
+                                  " padding-left: 8px; }"_s),
+             QString());
 }
 
 QTEST_MAIN(TestReagentEditor)
