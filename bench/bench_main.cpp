@@ -27,10 +27,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTextStream>
 #include <QThread>
+#include <optional>
 
 #include <malloc.h>
 
@@ -320,6 +322,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> times, serverTimes;
         long long serverStatements = 0;
         QStringList statements;
+        std::optional<ShellTiming::Sampler> sampler;
         try {
             std::unique_ptr<ViewBench> bench = view.make(context);
             // The first fill warms the caches and records the statements; it is not timed.
@@ -327,7 +330,21 @@ int main(int argc, char* argv[]) {
             bench->fill();
             statements = bench->bareStatements(StatementTrace::stop());
             bench->reset();
+            if (!onServer && !statements.isEmpty())
+                sampler.emplace(shell, app.dataDirectory.databasePath(), statements);
             for (int i = 0; i < runs; ++i) {
+                // A shell's pair of processes before each fill, then untimed fills for 20 ms,
+                // at least one: while the benchmark waited for the shell its core idled, and
+                // the first milliseconds after such a wait ran a view up to half as fast
+                // again. A fill otherwise follows the one before.
+                if (sampler && sampler->sample()) {
+                    QElapsedTimer warming;
+                    warming.start();
+                    do {
+                        bench->fill();
+                        bench->reset();
+                    } while (warming.elapsed() < 20);
+                }
                 if (serverTimed)
                     ServerTiming::reset(*db);
                 QElapsedTimer timer;
@@ -356,15 +373,16 @@ int main(int argc, char* argv[]) {
         } else {
             row.statements = static_cast<int>(statements.size());
             row.sql = statements;
-            const ShellTiming::Result bare = ShellTiming::measure(
-                shell, app.dataDirectory.databasePath(), statements, std::max(3, runs / 2 + 1));
             // A view that runs no statement has nothing to be compared with (the shell's time
             // of an empty script is only its own noise).
-            if (bare.ok && !statements.isEmpty()) {
-                row.bareMs = bare.milliseconds;
-                row.repetitions = bare.repetitions;
-            } else if (!bare.ok) {
-                row.note = bare.error;
+            if (sampler) {
+                const ShellTiming::Result bare = sampler->result();
+                if (bare.ok) {
+                    row.bareMs = bare.milliseconds;
+                    row.repetitions = bare.repetitions;
+                } else {
+                    row.note = bare.error;
+                }
             }
         }
         row.note += messagesNote(prompt.messages);

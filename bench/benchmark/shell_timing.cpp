@@ -2,11 +2,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace ShellTiming {
 
@@ -18,28 +22,6 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Milliseconds the shell needs for the script, or a negative value on failure.
-double runShell(const QString& shell, const QString& databasePath, const QString& scriptPath,
-                QString* error) {
-    QProcess process;
-    process.setStandardInputFile(scriptPath);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(shell, {databasePath});
-    if (!process.waitForFinished(600000)) {
-        *error = QStringLiteral("sqlite3 did not finish: ") + process.errorString();
-        return -1;
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    const QByteArray stderrText = process.readAllStandardError();
-    if (process.exitCode() != 0 || !stderrText.isEmpty()) {
-        *error = QStringLiteral("sqlite3: ") + QString::fromUtf8(stderrText).trimmed();
-        return -1;
-    }
-    return ms;
-}
-
 bool writeScript(QTemporaryFile& file, const QString& text) {
     if (!file.open())
         return false;
@@ -48,15 +30,11 @@ bool writeScript(QTemporaryFile& file, const QString& text) {
     return true;
 }
 
-} // namespace
-
-Result measure(const QString& shell, const QString& databasePath, const QStringList& statements,
-               int samples) {
-    Result result;
+// The script's statements: a view's own transaction statements are left out, and the script
+// of a view that writes is one transaction, rolled back so that every run finds the same data.
+QString scriptOf(const QStringList& statements) {
     QString body;
     bool writes = false;
-    // A view's own transaction statements are left out: the script of a view that writes is
-    // one transaction, rolled back so that every run finds the same data.
     static const QStringList skipped{QStringLiteral("PRAGMA"), QStringLiteral("BEGIN"),
                                      QStringLiteral("COMMIT"), QStringLiteral("END"),
                                      QStringLiteral("ROLLBACK")};
@@ -68,39 +46,94 @@ Result measure(const QString& shell, const QString& databasePath, const QStringL
             writes = true;
         body += sql.trimmed() + QStringLiteral(";\n");
     }
-    if (writes)
-        body = QStringLiteral("BEGIN;\n") + body + QStringLiteral("ROLLBACK;\n");
+    return writes ? QStringLiteral("BEGIN;\n") + body + QStringLiteral("ROLLBACK;\n") : body;
+}
 
-    QTemporaryFile baseline, once;
-    if (!writeScript(baseline, QStringLiteral("SELECT 1;\n")) || !writeScript(once, body)) {
-        result.error = QStringLiteral("cannot write a temporary script");
-        return result;
+} // namespace
+
+Sampler::Sampler(const QString& shell, const QString& databasePath, const QStringList& statements)
+    : shell_(shell), databasePath_(databasePath) {
+    const QString body = scriptOf(statements);
+    QTemporaryFile once;
+    if (!writeScript(baseline_, QStringLiteral("SELECT 1;\n")) || !writeScript(once, body)) {
+        error_ = QStringLiteral("cannot write a temporary script");
+        return;
     }
     // Calibrate: how many runs make a process work for about 0.2 s.
-    const double base = runShell(shell, databasePath, baseline.fileName(), &result.error);
-    const double single = runShell(shell, databasePath, once.fileName(), &result.error);
+    const double base = run(baseline_);
+    const double single = run(once);
     if (base < 0 || single < 0)
-        return result;
+        return;
     const double perRun = std::max(single - base, 0.02);
-    result.repetitions = std::clamp(static_cast<int>(200.0 / perRun), 1, 500);
+    repetitions_ = std::clamp(static_cast<int>(200.0 / perRun), 1, 500);
+    if (!writeScript(repeated_, body.repeated(repetitions_)))
+        error_ = QStringLiteral("cannot write a temporary script");
+}
 
-    QTemporaryFile repeated;
-    if (!writeScript(repeated, body.repeated(result.repetitions))) {
-        result.error = QStringLiteral("cannot write a temporary script");
+bool Sampler::sample() {
+    if (!ok())
+        return false;
+    const double w = run(repeated_);
+    const double e = run(baseline_);
+    if (w < 0 || e < 0)
+        return false;
+    work_.push_back(w);
+    empty_.push_back(e);
+    return true;
+}
+
+Result Sampler::result() const {
+    Result result;
+    result.error = error_;
+    result.repetitions = repetitions_;
+    if (!ok() || work_.empty())
         return result;
-    }
-    std::vector<double> work, empty;
-    for (int i = 0; i < samples; ++i) {
-        const double w = runShell(shell, databasePath, repeated.fileName(), &result.error);
-        const double e = runShell(shell, databasePath, baseline.fileName(), &result.error);
-        if (w < 0 || e < 0)
-            return result;
-        work.push_back(w);
-        empty.push_back(e);
-    }
-    result.milliseconds = std::max(median(work) - median(empty), 0.0) / result.repetitions;
+    result.milliseconds = std::max(median(work_) - median(empty_), 0.0) / repetitions_;
     result.ok = true;
     return result;
+}
+
+// Milliseconds the shell needs for the script, or a negative value (and error_) on failure.
+double Sampler::run(const QTemporaryFile& script) {
+    QTemporaryFile errors;
+    if (!errors.open()) {
+        error_ = QStringLiteral("cannot write a temporary file");
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray scriptPath = QFile::encodeName(script.fileName());
+    const QByteArray errorsPath = QFile::encodeName(errors.fileName());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, scriptPath.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.constData(),
+                                     O_WRONLY | O_TRUNC, 0);
+    const QByteArray program = QFile::encodeName(shell_);
+    const QByteArray database = QFile::encodeName(databasePath_);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(database.constData()),
+                    nullptr};
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        error_ = QStringLiteral("cannot start ") + shell_ + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(strerror(spawned));
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const QByteArray stderrText = errors.readAll();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !stderrText.isEmpty()) {
+        error_ = QStringLiteral("sqlite3: ") + QString::fromUtf8(stderrText).trimmed();
+        if (error_ == QLatin1String("sqlite3: "))
+            error_ += QStringLiteral("exit status %1").arg(status);
+        return -1;
+    }
+    return ms;
 }
 
 } // namespace ShellTiming
