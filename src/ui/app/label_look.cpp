@@ -13,10 +13,14 @@ void apply(QWidget* widget, const Look& look) {
     }
     if (look.pixelSize > 0 || look.bold || look.underline) {
         QFont font = widget->font();
+        // As a sheet's font-size alone would, the weight and the underline stay as inherited
+        // unless asked for.
         if (look.pixelSize > 0)
             font.setPixelSize(look.pixelSize);
-        font.setBold(look.bold);
-        font.setUnderline(look.underline);
+        if (look.bold)
+            font.setBold(true);
+        if (look.underline)
+            font.setUnderline(true);
         widget->setFont(font);
     }
     if (look.background.isValid())
