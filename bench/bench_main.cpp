@@ -27,16 +27,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTextStream>
 #include <QThread>
-#include <optional>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {

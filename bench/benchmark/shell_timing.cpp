@@ -128,9 +128,11 @@ double Sampler::run(const QTemporaryFile& script) {
     const double ms = timer.nsecsElapsed() / 1e6;
     const QByteArray stderrText = errors.readAll();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !stderrText.isEmpty()) {
-        error_ = QStringLiteral("sqlite3: ") + QString::fromUtf8(stderrText).trimmed();
-        if (error_ == QLatin1String("sqlite3: "))
-            error_ += QStringLiteral("exit status %1").arg(status);
+        const QString ending = WIFEXITED(status)
+                                   ? QStringLiteral("exit status %1").arg(WEXITSTATUS(status))
+                                   : QStringLiteral("ended by signal %1").arg(WTERMSIG(status));
+        error_ = QStringLiteral("sqlite3: ") +
+                 (stderrText.isEmpty() ? ending : QString::fromUtf8(stderrText).trimmed());
         return -1;
     }
     return ms;
