@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -103,6 +104,8 @@ struct Row {
     int repetitions = 0;
     QString note;
     QStringList sql;
+    // When the views ran in several processes: each one's median.
+    std::vector<double> appPerProcess, barePerProcess;
 };
 
 // Wall time of a process from its start until it exits at its first painted window.
@@ -214,6 +217,208 @@ MemoryResult listMemory(ReagentDatabase& db) {
     return result;
 }
 
+struct ViewOptions {
+    QString only, shell;
+    int runs = 7;
+    bool onServer = false, serverTimed = false;
+};
+
+// Every chosen view of this process, timed: a row each, in the registry's order.
+QList<Row> measureViews(BenchContext& context, SilentPrompt& prompt, ReagentDatabase& db,
+                        const ViewOptions& options) {
+    QTextStream err(stderr);
+    QList<Row> rows;
+    for (const ViewEntry& view : allViews()) {
+        if (!options.only.isEmpty() && !view.area.contains(options.only) &&
+            !view.name.contains(options.only))
+            continue;
+        Row row;
+        row.area = view.area;
+        row.name = view.name;
+        err << view.name << " …" << Qt::endl;
+        std::vector<double> times, serverTimes;
+        long long serverStatements = 0;
+        QStringList statements;
+        std::optional<ShellTiming::Sampler> sampler;
+        try {
+            std::unique_ptr<ViewBench> bench = view.make(context);
+            // The first fill warms the caches and records the statements; it is not timed.
+            StatementTrace::start();
+            bench->fill();
+            statements = bench->bareStatements(StatementTrace::stop());
+            bench->reset();
+            if (!options.onServer && !statements.isEmpty())
+                sampler.emplace(options.shell, context.app.dataDirectory.databasePath(),
+                                statements);
+            for (int i = 0; i < options.runs; ++i) {
+                // A shell's pair of processes before each fill, then untimed fills for 20 ms,
+                // at least one: while the benchmark waited for the shell its core idled, and
+                // the first milliseconds after such a wait ran a view up to half as fast
+                // again. A fill otherwise follows the one before.
+                if (sampler && sampler->sample()) {
+                    QElapsedTimer warming;
+                    warming.start();
+                    do {
+                        bench->fill();
+                        bench->reset();
+                    } while (warming.elapsed() < 20);
+                }
+                if (options.serverTimed)
+                    ServerTiming::reset(db);
+                QElapsedTimer timer;
+                timer.start();
+                bench->fill();
+                times.push_back(timer.nsecsElapsed() / 1e6);
+                if (options.serverTimed) {
+                    const ServerTiming::Totals server = ServerTiming::read(db);
+                    serverTimes.push_back(server.milliseconds);
+                    serverStatements = server.statements;
+                }
+                bench->reset();
+            }
+        } catch (const ViewUnavailable& unavailable) {
+            StatementTrace::stop();
+            row.status = QString::fromStdString(unavailable.what());
+            prompt.messages.clear();
+            rows.append(row);
+            continue;
+        }
+        row.appMs = median(times);
+        if (options.onServer) {
+            row.statements = static_cast<int>(serverStatements);
+            if (serverStatements > 0)
+                row.bareMs = median(serverTimes);
+        } else {
+            row.statements = static_cast<int>(statements.size());
+            row.sql = statements;
+            // A view that runs no statement has nothing to be compared with (the shell's time
+            // of an empty script is only its own noise).
+            if (sampler) {
+                const ShellTiming::Result bare = sampler->result();
+                if (bare.ok) {
+                    row.bareMs = bare.milliseconds;
+                    row.repetitions = bare.repetitions;
+                } else {
+                    row.note = bare.error;
+                }
+            }
+        }
+        row.note += messagesNote(prompt.messages);
+        prompt.messages.clear();
+        rows.append(row);
+    }
+    return rows;
+}
+
+struct Results {
+    QList<Row> rows;
+    MemoryResult memory;
+};
+
+// What a process of its own wrote (its JSON file), or nothing when it wrote none.
+std::optional<Results> resultsFromJson(const QString& path, bool onServer) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (!root.contains(QStringLiteral("views")))
+        return std::nullopt;
+    Results results;
+    const QJsonObject memory = root.value(QStringLiteral("list_memory")).toObject();
+    results.memory.rows = memory.value(QStringLiteral("rows")).toInteger();
+    results.memory.cells = memory.value(QStringLiteral("cells")).toInteger();
+    results.memory.heapBytes = memory.value(QStringLiteral("heap_bytes")).toInteger();
+    results.memory.utf16Bytes = memory.value(QStringLiteral("text_utf16_bytes")).toInteger();
+    results.memory.utf8Bytes = memory.value(QStringLiteral("text_utf8_bytes")).toInteger();
+    results.memory.fillMs = memory.value(QStringLiteral("fill_ms")).toDouble();
+    for (const QJsonValue& value : root.value(QStringLiteral("views")).toArray()) {
+        const QJsonObject o = value.toObject();
+        Row row;
+        row.area = o.value(QStringLiteral("area")).toString();
+        row.name = o.value(QStringLiteral("view")).toString();
+        const QString status = o.value(QStringLiteral("status")).toString();
+        if (status != QStringLiteral("measured")) {
+            row.status = status;
+        } else {
+            row.appMs = o.value(QStringLiteral("app_ms")).toDouble();
+            row.bareMs =
+                o.value(onServer ? QStringLiteral("server_ms") : QStringLiteral("sqlite3_ms"))
+                    .toDouble();
+            row.statements = o.value(QStringLiteral("statements")).toInt();
+            row.repetitions = o.value(QStringLiteral("shell_repetitions")).toInt();
+            row.note = o.value(QStringLiteral("note")).toString();
+            for (const QJsonValue& sql : o.value(QStringLiteral("sql")).toArray())
+                row.sql.append(sql.toString());
+        }
+        results.rows.append(row);
+    }
+    return results;
+}
+
+// One view measured in several processes: the median of their app times and the median of
+// their bare times. The statements, repetitions and notes are the first process's.
+Row combined(const QList<Row>& perProcess) {
+    Row row = perProcess.first();
+    for (const Row& one : perProcess) {
+        if (!one.status.isEmpty()) {
+            row.status = one.status;
+            return row;
+        }
+        row.appPerProcess.push_back(one.appMs);
+        if (one.bareMs > 0)
+            row.barePerProcess.push_back(one.bareMs);
+    }
+    row.appMs = median(row.appPerProcess);
+    row.bareMs = median(row.barePerProcess);
+    return row;
+}
+
+// The views timed in `processes` runs of this program one after another, each its own
+// process. The shell's samples are each a process of their own, so a view's bare time already
+// spans many; a process of the program can run every view slower than the next does (its
+// memory, its core), and one process alone would put that luck on the program's side only.
+std::optional<Results> measureInProcesses(const QStringList& arguments, int processes,
+                                          bool onServer) {
+    QTextStream err(stderr);
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        err << "cannot make a temporary folder" << Qt::endl;
+        return std::nullopt;
+    }
+    QList<Results> runs;
+    for (int k = 1; k <= processes; ++k) {
+        err << "process " << k << " of " << processes << " …" << Qt::endl;
+        const QString json = folder.filePath(QStringLiteral("views-%1.json").arg(k));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    arguments + QStringList{QStringLiteral("--json"), json});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            err << "benchmark process " << k << " failed (exit " << child.exitCode() << ")"
+                << Qt::endl;
+            return std::nullopt;
+        }
+        std::optional<Results> results = resultsFromJson(json, onServer);
+        if (!results || (!runs.isEmpty() && results->rows.size() != runs.first().rows.size())) {
+            err << "benchmark process " << k << " left no results" << Qt::endl;
+            return std::nullopt;
+        }
+        runs.append(*results);
+    }
+    // The list's memory as the first process found it, after its views, as a single process
+    // measures it.
+    Results merged{{}, runs.first().memory};
+    for (qsizetype i = 0; i < runs.first().rows.size(); ++i) {
+        QList<Row> perProcess;
+        for (const Results& run : runs)
+            perProcess.append(run.rows[i]);
+        merged.rows.append(combined(perProcess));
+    }
+    return merged;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -254,14 +459,20 @@ int main(int argc, char* argv[]) {
         QStringLiteral("A PostgreSQL database (postgresql://user@host:port/name) made by "
                        "marlowen-generate, instead of the data directory's file."),
         QStringLiteral("URL"));
+    const QCommandLineOption processesOption(
+        QStringLiteral("processes"),
+        QStringLiteral("Run the views in N processes, one after another, and take the median of "
+                       "their medians (default 3)."),
+        QStringLiteral("N"), QStringLiteral("3"));
     parser.addOptions({dataDir, runsOption, shellOption, jsonOption, onlyOption, noStartup,
-                       generatorOption, databaseOption});
+                       generatorOption, databaseOption, processesOption});
     parser.process(application);
     if (!parser.isSet(dataDir)) {
         QTextStream(stderr) << "--data-dir is required\n";
         return 2;
     }
     const int runs = std::max(1, parser.value(runsOption).toInt());
+    const int processes = std::max(1, parser.value(processesOption).toInt());
     const QString shell = parser.value(shellOption);
 
     SystemClock clock;
@@ -301,6 +512,13 @@ int main(int argc, char* argv[]) {
     SilentPrompt prompt;
     BenchContext context{app, prompt};
     const bool serverTimed = onServer && ServerTiming::enable(*db);
+    const ViewOptions viewOptions{parser.value(onlyOption), shell, runs, onServer, serverTimed};
+    QStringList childArguments = programArguments;
+    childArguments << QStringLiteral("--runs") << QString::number(runs)
+                   << QStringLiteral("--sqlite3") << shell << QStringLiteral("--no-startup")
+                   << QStringLiteral("--processes") << QStringLiteral("1");
+    if (parser.isSet(onlyOption))
+        childArguments << QStringLiteral("--only") << parser.value(onlyOption);
 
     QTextStream err(stderr);
     QList<Row> rows;
@@ -310,91 +528,26 @@ int main(int argc, char* argv[]) {
         // gets at least 21 pairs.
         rows.append(startupRow(programArguments, std::max(runs, 21)));
     }
-    for (const ViewEntry& view : allViews()) {
-        if (parser.isSet(onlyOption) && !view.area.contains(parser.value(onlyOption)) &&
-            !view.name.contains(parser.value(onlyOption)))
-            continue;
-        Row row;
-        row.area = view.area;
-        row.name = view.name;
-        err << view.name << " …" << Qt::endl;
-        std::vector<double> times, serverTimes;
-        long long serverStatements = 0;
-        QStringList statements;
-        std::optional<ShellTiming::Sampler> sampler;
-        try {
-            std::unique_ptr<ViewBench> bench = view.make(context);
-            // The first fill warms the caches and records the statements; it is not timed.
-            StatementTrace::start();
-            bench->fill();
-            statements = bench->bareStatements(StatementTrace::stop());
-            bench->reset();
-            if (!onServer && !statements.isEmpty())
-                sampler.emplace(shell, app.dataDirectory.databasePath(), statements);
-            for (int i = 0; i < runs; ++i) {
-                // A shell's pair of processes before each fill, then untimed fills for 20 ms,
-                // at least one: while the benchmark waited for the shell its core idled, and
-                // the first milliseconds after such a wait ran a view up to half as fast
-                // again. A fill otherwise follows the one before.
-                if (sampler && sampler->sample()) {
-                    QElapsedTimer warming;
-                    warming.start();
-                    do {
-                        bench->fill();
-                        bench->reset();
-                    } while (warming.elapsed() < 20);
-                }
-                if (serverTimed)
-                    ServerTiming::reset(*db);
-                QElapsedTimer timer;
-                timer.start();
-                bench->fill();
-                times.push_back(timer.nsecsElapsed() / 1e6);
-                if (serverTimed) {
-                    const ServerTiming::Totals server = ServerTiming::read(*db);
-                    serverTimes.push_back(server.milliseconds);
-                    serverStatements = server.statements;
-                }
-                bench->reset();
-            }
-        } catch (const ViewUnavailable& unavailable) {
-            StatementTrace::stop();
-            row.status = QString::fromStdString(unavailable.what());
-            prompt.messages.clear();
-            rows.append(row);
-            continue;
-        }
-        row.appMs = median(times);
-        if (onServer) {
-            row.statements = static_cast<int>(serverStatements);
-            if (serverStatements > 0)
-                row.bareMs = median(serverTimes);
-        } else {
-            row.statements = static_cast<int>(statements.size());
-            row.sql = statements;
-            // A view that runs no statement has nothing to be compared with (the shell's time
-            // of an empty script is only its own noise).
-            if (sampler) {
-                const ShellTiming::Result bare = sampler->result();
-                if (bare.ok) {
-                    row.bareMs = bare.milliseconds;
-                    row.repetitions = bare.repetitions;
-                } else {
-                    row.note = bare.error;
-                }
-            }
-        }
-        row.note += messagesNote(prompt.messages);
-        prompt.messages.clear();
-        rows.append(row);
+    MemoryResult memory;
+    if (processes > 1) {
+        const std::optional<Results> results =
+            measureInProcesses(childArguments, processes, onServer);
+        if (!results)
+            return 1;
+        rows += results->rows;
+        memory = results->memory;
+    } else {
+        rows += measureViews(context, prompt, *db, viewOptions);
+        err << "list memory …" << Qt::endl;
+        memory = listMemory(*db);
     }
-    err << "list memory …" << Qt::endl;
-    const MemoryResult memory = listMemory(*db);
 
     QTextStream out(stdout);
     out << "Marlowen benchmark, " << QDateTime::currentDateTime().toString(Qt::ISODate) << ", "
         << app.database.displayName() << ", " << movements << " movement lines, median of " << runs
-        << " fills\n";
+        << " fills"
+        << (processes > 1 ? QStringLiteral(", median of %1 processes").arg(processes) : QString())
+        << "\n";
     if (onServer)
         out << (serverTimed ? "bare time: the server's own (pg_stat_statements)\n"
                             : "bare time: not measured (the server does not load "
@@ -436,6 +589,16 @@ int main(int argc, char* argv[]) {
             o[QStringLiteral("shell_repetitions")] = row.repetitions;
             o[QStringLiteral("note")] = row.note;
             o[QStringLiteral("sql")] = QJsonArray::fromStringList(row.sql);
+            if (!row.appPerProcess.empty()) {
+                QJsonArray app, bare;
+                for (const double value : row.appPerProcess)
+                    app.append(value);
+                for (const double value : row.barePerProcess)
+                    bare.append(value);
+                o[QStringLiteral("app_ms_per_process")] = app;
+                o[onServer ? QStringLiteral("server_ms_per_process")
+                           : QStringLiteral("sqlite3_ms_per_process")] = bare;
+            }
         }
         jsonRows.append(o);
     }
@@ -459,6 +622,7 @@ int main(int argc, char* argv[]) {
             {QStringLiteral("movements"), double(movements)},
             {QStringLiteral("generator"), parser.value(generatorOption)},
             {QStringLiteral("runs"), runs},
+            {QStringLiteral("processes"), processes},
             {QStringLiteral("views"), jsonRows},
             {QStringLiteral("list_memory"),
              QJsonObject{{QStringLiteral("rows"), double(memory.rows)},

@@ -3,12 +3,14 @@
 # in the build folder while the generator's parameters stay the same), then times every view
 # offscreen beside the sqlite3 shell and prints one table. Arguments go to the generator
 # (--movements N, --reagents N, --suppliers N, --manufacturers N, --years N, --end-date D,
-# --seed N); BENCH_RUNS sets the timed fills per view (default 7).
+# --seed N); BENCH_RUNS sets the timed fills per view (default 7), BENCH_PROCESSES the
+# benchmark processes the views run in, one after another (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build-bench}"
 data_dir="$build_dir/bench-data"
 runs="${BENCH_RUNS:-7}"
+processes="${BENCH_PROCESSES:-3}"
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
@@ -32,5 +34,5 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$build_dir/xdg-runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$build_dir/bench/marlowen-bench" --data-dir "$data_dir" --runs "$runs" \
-  --json "$build_dir/bench-results.json" --generator "$stamp"
+  --processes "$processes" --json "$build_dir/bench-results.json" --generator "$stamp"
 echo "results also in $build_dir/bench-results.json" >&2
