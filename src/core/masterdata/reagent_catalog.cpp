@@ -185,18 +185,25 @@ void ReagentList::append(const Reagent& reagent) {
 }
 
 ReagentList reagents(ReagentDatabase& db, const Filter& filter) {
-    QString sql = reagentColumns + QStringLiteral(" WHERE ") +
-                  LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')"));
-    QVariantList values{LikePattern::contains(filter.pinyin)};
+    QStringList conditions;
+    QVariantList values;
+    // No typed text matches every reagent: the test would only be paid for on every row.
+    if (!filter.pinyin.isEmpty()) {
+        conditions.append(LikePattern::condition(db, QStringLiteral("COALESCE(r.拼音代码, '')")));
+        values.append(LikePattern::contains(filter.pinyin));
+    }
     if (filter.group) {
         // An empty group is one group, however an older row stored it.
-        sql += QStringLiteral(" AND COALESCE(r.组别, '') = ?");
+        conditions.append(QStringLiteral("COALESCE(r.组别, '') = ?"));
         values.append(filter.group->isNull() ? QStringLiteral("") : *filter.group);
     }
     if (filter.state != StateFilter::All) {
-        sql += QStringLiteral(" AND r.停用 = ?");
+        conditions.append(QStringLiteral("r.停用 = ?"));
         values.append(filter.state == StateFilter::InUse ? inUseState : retiredState);
     }
+    QString sql = reagentColumns;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY r.停用 DESC, r.拼音代码 ASC");
 
     return ReagentList::read(RowReader(db, sql, values));

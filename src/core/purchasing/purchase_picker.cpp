@@ -62,7 +62,7 @@ QList<Reagent> search(ReagentDatabase& db, const QString& typed, bool onlySuppli
     if (!text.isEmpty()) {
         const QString column = QStringLiteral("COALESCE(r.") +
                                StockInSearch::className(searchClass) + QStringLiteral(", '')");
-        sql += QStringLiteral(" AND ") + LikePattern::condition(column);
+        sql += QStringLiteral(" AND ") + LikePattern::condition(db, column);
         // Pinyin codes are kept in capitals.
         values.append(LikePattern::contains(
             searchClass == StockInSearch::SearchClass::Pinyin ? text.toUpper() : text));

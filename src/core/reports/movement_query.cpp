@@ -149,7 +149,7 @@ QList<Choice> searchMovedReagents(ReagentDatabase& db, const QString& text, bool
     const QString retired = withRetired ? QString() : QStringLiteral(" AND r.停用 = '1'");
     return choices(db,
                    movedReagentsSql(db) + retired + QStringLiteral(" AND ") +
-                       LikePattern::condition(QStringLiteral("r.拼音代码")) + reagentOrder,
+                       LikePattern::condition(db, QStringLiteral("r.拼音代码")) + reagentOrder,
                    {LikePattern::contains(text)});
 }
 

@@ -83,11 +83,11 @@ QList<Entry> list(ReagentDatabase& db, const QDate& first, const QDate& end,
     QVariantList values{Format::sqlDate(first), Format::sqlDate(end)};
     const QString text = filter.trimmed();
     if (!text.isEmpty()) {
-        sql += QStringLiteral(" AND (") + LikePattern::condition(QStringLiteral("a.用户名")) +
+        sql += QStringLiteral(" AND (") + LikePattern::condition(db, QStringLiteral("a.用户名")) +
                QStringLiteral(" OR ") +
-               LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')")) +
+               LikePattern::condition(db, QStringLiteral("COALESCE(r.拼音代码, '')")) +
                QStringLiteral(" OR ") +
-               LikePattern::condition(QStringLiteral("COALESCE(r.试剂名称, '')")) +
+               LikePattern::condition(db, QStringLiteral("COALESCE(r.试剂名称, '')")) +
                QStringLiteral(")");
         const QString pattern = LikePattern::contains(text);
         values << pattern << pattern << pattern;

@@ -152,11 +152,11 @@ Lot lotAt(RowReader& row) {
 LotList search(ReagentDatabase& db, const QString& pinyinText) {
     if (pinyinText.isEmpty())
         return read(RowReader(db, lotColumns + byReagent));
-    return read(RowReader(db,
-                          lotColumns + QStringLiteral(" WHERE ") +
-                              LikePattern::condition(QStringLiteral("COALESCE(r.拼音代码, '')")) +
-                              byReagent,
-                          {LikePattern::contains(pinyinText)}));
+    return read(RowReader(
+        db,
+        lotColumns + QStringLiteral(" WHERE ") +
+            LikePattern::condition(db, QStringLiteral("COALESCE(r.拼音代码, '')")) + byReagent,
+        {LikePattern::contains(pinyinText)}));
 }
 
 LotList nearExpiry(ReagentDatabase& db, const QDate& today, int days) {

@@ -116,7 +116,7 @@ ReagentList search(ReagentDatabase& db, const QString& text, SearchClass searchC
     }
     if (restriction.on && !restriction.supplierId)
         return {};
-    QString sql = QStringLiteral(" WHERE ") + LikePattern::condition(column) +
+    QString sql = QStringLiteral(" WHERE ") + LikePattern::condition(db, column) +
                   QStringLiteral(" AND r.停用 = '1'");
     QVariantList values{LikePattern::contains(text)};
     if (restriction.on) {
