@@ -105,6 +105,9 @@ const char* const indexStatements[] = {
     // A manufacturer's lots in the stock query: without it every reagent is read to find the
     // few of one manufacturer.
     "CREATE INDEX IF NOT EXISTS 试剂信息表_厂商 ON 试剂信息表 (厂商ID)",
+    // The reagent editor lists one group at a time, and the groups in use, as a group is
+    // compared: an empty one however an older row stored it.
+    "CREATE INDEX IF NOT EXISTS 试剂信息表_组别 ON 试剂信息表 ((COALESCE(组别, '')))",
     "CREATE INDEX IF NOT EXISTS 试剂基础设置_列表 ON 试剂基础设置 (FID, 序号)",
     "CREATE INDEX IF NOT EXISTS 采购订单明细_订单 ON 采购订单明细 (订单表ID)",
     // Reagents name their manufacturer by its key written as text: the joins compare that

@@ -213,10 +213,12 @@ void DatabaseSetupTest::startAddsMissingIndexesAndDropsReplacedOnes() {
     TestData data;
     ReagentDatabase& db = data.db();
     QVERIFY(db.execute("DROP INDEX 试剂变动_标志发票号"));
+    QVERIFY(db.execute("DROP INDEX 试剂信息表_组别"));
     QVERIFY(db.execute("CREATE INDEX 试剂变动_发票号 ON 试剂变动 (发票号)"));
     QVERIFY(Schema::ensureIndexes(db));
     const QSet<QString> names = db.tableAndIndexNames();
     QVERIFY(names.contains(QString("试剂变动_标志发票号").toLower()));
+    QVERIFY(names.contains(QString("试剂信息表_组别").toLower()));
     QVERIFY(!names.contains(QString("试剂变动_发票号").toLower()));
 }
 
