@@ -5,7 +5,7 @@
 namespace LikePattern {
 
 QString condition(const ReagentDatabase& db, const QString& column) {
-    // Upper-casing every row's text cost the SQLite searches a fifth of their time.
+    // Upper-casing every row's text cost the SQLite searches a fifth to a half of their time.
     if (db.isSqlite())
         return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
     return QStringLiteral("UPPER(") + column + QStringLiteral(") LIKE UPPER(?) ESCAPE '\\'");
