@@ -3,6 +3,7 @@
 #include "core/app/formats.h"
 #include "core/app/pinyin_order.h"
 #include "core/app/reagent_database.h"
+#include "core/app/row_reader.h"
 
 #include <QSqlQuery>
 
@@ -312,25 +313,28 @@ QList<Leaf> leaves(ReagentDatabase& db, MovementKind kind, Grouping grouping, in
     values.append(range(first, first.addMonths(1)));
     QList<Leaf> result;
     if (grouping == Grouping::Supplier) {
-        QSqlQuery q = db.run(
+        RowReader q(
+            db,
             QStringLiteral("SELECT s.供应商ID, COALESCE(s.名称, '') FROM 供应商 s JOIN"
                            " (SELECT DISTINCT 供应商ID FROM 试剂变动 WHERE 变动标志 = ?"
                            " AND 登记日期 >= ? AND 登记日期 < ?) v ON v.供应商ID = s.供应商ID"
                            " ORDER BY s.拼音代码, s.名称, s.供应商ID"),
             values);
         while (q.next())
-            result.append({q.value(1).toString(), q.value(0).toLongLong()});
+            result.append({q.string(1), q.integer(0)});
         return result;
     }
     const QString column = groupingColumn(grouping);
-    QSqlQuery q = db.run(QStringLiteral("SELECT ") + column +
-                             QStringLiteral(" FROM 试剂变动 WHERE 变动标志 = ? AND 登记日期 >= ?"
-                                            " AND 登记日期 < ? GROUP BY ") +
-                             column + QStringLiteral(" ORDER BY 1"),
-                         values);
+    // A month holds a few hundred numbers: read natively, as the long lists are.
+    RowReader q(db,
+                QStringLiteral("SELECT ") + column +
+                    QStringLiteral(" FROM 试剂变动 WHERE 变动标志 = ? AND 登记日期 >= ?"
+                                   " AND 登记日期 < ? GROUP BY ") +
+                    column + QStringLiteral(" ORDER BY 1"),
+                values);
     QStringList texts;
     while (q.next())
-        texts.append(q.value(0).toString());
+        texts.append(q.string(0));
     // Names of departments, persons and reasons read in pinyin order.
     if (grouping != Grouping::Number && grouping != Grouping::Invoice)
         PinyinOrder::sort(texts);
