@@ -71,10 +71,6 @@ ItemTree::ItemTree(const QString& objectName, QWidget* parent) : QTreeWidget(par
     setItemDelegate(new GridDelegate(this));
 }
 
-QTreeWidgetItem* ItemTree::entry(const QString& text, int role, const QVariant& value) {
-    return new Entry(text, role, value, QIcon());
-}
-
 QTreeWidgetItem* ItemTree::entry(const QString& text, int role, const QVariant& value,
                                  const QIcon& icon) {
     return new Entry(text, role, value, icon);

@@ -19,13 +19,11 @@ public:
 
     // An entry holding `value` under `role`, not yet in a tree. Entries given to their parent
     // together (QTreeWidgetItem::addChildren) tell the view once instead of once each, which
-    // for thousands of reagents cost more than reading them.
-    static QTreeWidgetItem* entry(const QString& text, int role, const QVariant& value);
-    // The same entry showing `icon`, which every entry of a long list shares: handed out when
-    // the entry is drawn instead of kept as a value of each one, which made thousands of
-    // reagents slower to list and to clear away.
+    // for thousands of reagents cost more than reading them. An `icon`, which every entry of a
+    // long list shares, is handed out when the entry is drawn instead of kept as a value of
+    // each one, which made thousands of reagents slower to list and to clear away.
     static QTreeWidgetItem* entry(const QString& text, int role, const QVariant& value,
-                                  const QIcon& icon);
+                                  const QIcon& icon = {});
     // An entry for each of `names`, holding its key under `role`. The entries share the
     // names' one buffer and turn a name into a QString only when it is drawn or read.
     static QList<QTreeWidgetItem*> entries(const KeyedTexts& names, int role,

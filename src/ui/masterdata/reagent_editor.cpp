@@ -209,7 +209,7 @@ void ReagentEditor::buildControls() {
     footer_ = new QLabel(QStringLiteral("回车键或右光标键跳到下一项，左光标键回到上一项。"), this);
     footer_->setObjectName(QStringLiteral("标签_底部"));
     footer_->setFixedHeight(27);
-    LabelLook::apply(footer_, {{}, 0, false, false, QColor(217, 228, 241)});
+    LabelLook::fillBackground(footer_, QColor(217, 228, 241));
     LabelLook::pad(footer_, QMargins(8, 0, 0, 0));
 
     // Left: group tree above the state filter.
